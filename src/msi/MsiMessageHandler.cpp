@@ -87,11 +87,42 @@ struct CMsiMessageHandler::Relayed {
 namespace {
 constexpr wchar_t kRelayClassName[] = L"SetupMsiMessageRelay";
 constexpr UINT kRelayMessage = WM_APP + 0x71;
+
+// One relay window serves every handler of the thread that made it (the
+// initializer pass's and each package run's): under Wine a window costs about
+// a millisecond to make and again to destroy. The handler a call is for
+// travels with the call.
+struct SharedRelayWindow {
+  platform::UniqueWindow window;
+  DWORD thread = 0;
+};
+
+SharedRelayWindow& SharedRelay() {
+  // Never destroyed: the window goes with its thread or the process, and
+  // destroying it on the way out only lengthens the end of every run.
+  static SharedRelayWindow* const relay = new SharedRelayWindow();
+  return *relay;
+}
+
+HWND MakeRelayWindow(WNDPROC procedure) {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kRelayClassName;
+  WNDCLASSEXW existing = {};
+  existing.cbSize = sizeof(existing);
+  if (!::GetClassInfoExW(windowClass.hInstance, kRelayClassName, &existing) && !::RegisterClassExW(&windowClass)) {
+    return nullptr;
+  }
+  return ::CreateWindowExW(0, kRelayClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
+                           nullptr);
+}
 }  // namespace
 
 LRESULT CALLBACK CMsiMessageHandler::RelayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kRelayMessage) {
-    auto* handler = reinterpret_cast<CMsiMessageHandler*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* handler = reinterpret_cast<CMsiMessageHandler*>(wParam);
     auto* call = reinterpret_cast<Relayed*>(lParam);
     if (handler != nullptr && call != nullptr) {
       call->result = call->record ? handler->HandleRecordMessage(call->messageType, call->recordHandle)
@@ -103,11 +134,11 @@ LRESULT CALLBACK CMsiMessageHandler::RelayWindowProc(HWND window, UINT message, 
 }
 
 bool CMsiMessageHandler::RelayToOwnerThread(Relayed& call) {
-  if (ownerThread_ == 0 || ::GetCurrentThreadId() == ownerThread_ || !relay_) return false;
+  if (ownerThread_ == 0 || ::GetCurrentThreadId() == ownerThread_ || relay_ == nullptr) return false;
   DWORD_PTR ignored = 0;
   // The owner thread pumps while Windows Installer waits for the custom action.
-  return ::SendMessageTimeoutW(relay_.Get(), kRelayMessage, 0, reinterpret_cast<LPARAM>(&call), SMTO_NORMAL,
-                               INFINITE, &ignored) != 0;
+  return ::SendMessageTimeoutW(relay_, kRelayMessage, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&call),
+                               SMTO_NORMAL, INFINITE, &ignored) != 0;
 }
 
 void CMsiMessageHandler::RegisterMessageHandlers(MSIHANDLE) {
@@ -116,7 +147,7 @@ void CMsiMessageHandler::RegisterMessageHandlers(MSIHANDLE) {
   // Calls are handed over only from here on: until the handlers are
   // registered, the window's thread may be waiting without pumping (for the
   // package opened ahead, which may call in meanwhile).
-  if (relay_) ownerThread_ = ::GetWindowThreadProcessId(relay_.Get(), nullptr);
+  if (relay_ != nullptr) ownerThread_ = ::GetWindowThreadProcessId(relay_, nullptr);
   if (MsiSetExternalUIRecordStub(&CMsiMessageHandler::RecordCallback, kFilesInUseFilter, g_callbackContext,
                                  nullptr) != ERROR_SUCCESS) {
     // Deliberate text (no blank after the full stop): kept as written.
@@ -127,23 +158,24 @@ void CMsiMessageHandler::RegisterMessageHandlers(MSIHANDLE) {
 }
 
 void CMsiMessageHandler::PrepareRelay() {
-  if (!relay_) {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &CMsiMessageHandler::RelayWindowProc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kRelayClassName;
-    WNDCLASSEXW existing = {};
-    existing.cbSize = sizeof(existing);
-    if (::GetClassInfoExW(windowClass.hInstance, kRelayClassName, &existing) || ::RegisterClassExW(&windowClass)) {
-      relay_.Reset(::CreateWindowExW(0, kRelayClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     windowClass.hInstance, nullptr));
-    }
-    if (relay_) {
-      ::SetWindowLongPtrW(relay_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    } else {
-      LogDebug(L"The installer message relay window could not be created (error %lu).", ::GetLastError());
-    }
+  if (relay_ != nullptr) return;
+  SharedRelayWindow& shared = SharedRelay();
+  const DWORD thread = ::GetCurrentThreadId();
+  // A window whose thread has ended is gone, and a new thread may have its number.
+  if (!shared.window || !::IsWindow(shared.window.Get())) {
+    shared.window.Reset(MakeRelayWindow(&CMsiMessageHandler::RelayWindowProc));
+    shared.thread = shared.window ? thread : 0;
+  }
+  if (shared.window && shared.thread == thread) {
+    relay_ = shared.window.Get();
+    return;
+  }
+  // Another thread runs this handler's installations: the window must be
+  // this thread's, so that its messages are dispatched here.
+  ownRelay_.Reset(MakeRelayWindow(&CMsiMessageHandler::RelayWindowProc));
+  relay_ = ownRelay_.Get();
+  if (relay_ == nullptr) {
+    LogDebug(L"The installer message relay window could not be created (error %lu).", ::GetLastError());
   }
 }
 

@@ -52,6 +52,7 @@ class CMsiMessageHandler {
   // installation waits, so questions and progress stay on the user-interface thread.
   struct Relayed;
   [[nodiscard]] bool RelayToOwnerThread(Relayed& call);
+  // The call's handler comes with it (wParam): handlers of one thread share a window.
   static LRESULT CALLBACK RelayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   void HandleActionStart(const std::wstring& text);
@@ -73,5 +74,8 @@ class CMsiMessageHandler {
   std::wstring capturedDialog_;
   bool rollbackCleanup_ = false;
   DWORD ownerThread_ = 0;
-  platform::UniqueWindow relay_;
+  // The window calls from other threads are sent to: the thread's shared one,
+  // or this handler's own when the shared one belongs to another thread.
+  HWND relay_ = nullptr;
+  platform::UniqueWindow ownRelay_;
 };

@@ -140,6 +140,50 @@ TEST(MsiMessageRelayTest, CallsFromAnotherThreadAreHandedOverOnlyOnceTheHandlers
   (void)MsiSetExternalUIRecordStub(nullptr, 0, nullptr, nullptr);
 }
 
+// The initializer pass's handler and each package run's live on one thread
+// and share its relay window: a call from another thread reaches the handler
+// registered last, never an earlier one, also after the earlier one is gone.
+TEST(MsiMessageRelayTest, HandlersOfOneThreadEachGetTheCallsMadeWhileTheyAreRegistered) {
+  LoadMsiLibrary();
+  RecordingEventDispatcher passDispatcher;
+  RecordingEventDispatcher runDispatcher;
+  auto runElsewhereWhilePumping = []() {
+    platform::UniqueHandle thread(::CreateThread(nullptr, 0, &RunActionElsewhere, nullptr, 0, nullptr));
+    if (!thread) return false;
+    DWORD code = 99;
+    return platform::WaitPumpingMessages(thread.Get(), 20000) == WAIT_OBJECT_0 &&
+           ::GetExitCodeThread(thread.Get(), &code) && code == 0;
+  };
+  size_t passCalls = 0;
+  {
+    CMsiMessageHandler pass;
+    pass.Bind(&passDispatcher);
+    pass.PrepareRelay();
+    pass.RegisterMessageHandlers(0);
+    ASSERT_TRUE(runElsewhereWhilePumping());
+    passCalls = passDispatcher.Log().Starting(L"SetActionText(").size();
+    EXPECT_GT(passCalls, 0u);
+
+    CMsiMessageHandler run;
+    run.Bind(&runDispatcher);
+    run.RegisterMessageHandlers(0);
+    ASSERT_TRUE(runElsewhereWhilePumping());
+    EXPECT_GT(runDispatcher.Log().Starting(L"SetActionText(").size(), 0u);
+    EXPECT_EQ(passDispatcher.Log().Starting(L"SetActionText(").size(), passCalls);
+  }
+  // Both gone, a new handler on the same thread still gets its calls handed over.
+  RecordingEventDispatcher laterDispatcher;
+  CMsiMessageHandler later;
+  later.Bind(&laterDispatcher);
+  later.RegisterMessageHandlers(0);
+  ASSERT_TRUE(runElsewhereWhilePumping());
+  EXPECT_GT(laterDispatcher.Log().Starting(L"SetActionText(").size(), 0u);
+  EXPECT_TRUE(laterDispatcher.Log().OffThreadCalls().empty());
+
+  (void)MsiSetExternalUIStub(nullptr, 0, nullptr);
+  (void)MsiSetExternalUIRecordStub(nullptr, 0, nullptr, nullptr);
+}
+
 TEST(HiddenPropertyMaskTest, MasksEveryHiddenValueAndLeavesOthers) {
   std::wstring text = L"PASSWORD=\"abc123\" COPY=\"abc123\" USER=\"bob\" TOKEN=\"abc\"";
   MaskHiddenPropertyValues(text, {L"PASSWORD", L"TOKEN", L"EMPTY"},

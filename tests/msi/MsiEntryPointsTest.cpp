@@ -199,10 +199,12 @@ INSTANTIATE_TEST_SUITE_P(EveryWrapper, MsiStubFallback, ::testing::ValuesIn(kStu
                          [](const ::testing::TestParamInfo<StubCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MsiLibraryTest, LoadingTwiceLoadsOnceAndFreeingUnloadsAndForgets) {
+  std::wstring systemMsi = platform::SystemFilePath(L"msi.dll");
+  // An earlier test's library (kept by the fixture) holds a reference of its own.
+  const bool heldElsewhere = ::GetModuleHandleW(systemMsi.c_str()) != nullptr;
   LoadMsiLibrary();
   ASSERT_TRUE(IsMsiLibraryLoaded());
   LoadMsiLibrary();
-  std::wstring systemMsi = platform::SystemFilePath(L"msi.dll");
   EXPECT_TRUE(platform::EqualsNoCase(GetMsiLibraryPath(), systemMsi)) << GetMsiLibraryPath();
   // A real call through the loaded library: an unknown product is 1605.
   DWORD length = 0;
@@ -215,7 +217,9 @@ TEST_F(MsiLibraryTest, LoadingTwiceLoadsOnceAndFreeingUnloadsAndForgets) {
   FreeMsiLibrary();
   EXPECT_FALSE(IsMsiLibraryLoaded());
   // One reference only was taken, so the module is gone from the process.
-  EXPECT_EQ(::GetModuleHandleW(systemMsi.c_str()), nullptr);
+  if (!heldElsewhere) {
+    EXPECT_EQ(::GetModuleHandleW(systemMsi.c_str()), nullptr);
+  }
   FreeMsiLibrary();  // nothing to free: no line
   EXPECT_EQ(log.Count(L"FreeLibrary of MSI failed"), 0u) << log.Text();
   EXPECT_EQ(MsiInstallProductStub(L"x.msi", L""), static_cast<UINT>(ERROR_INVALID_HANDLE));
