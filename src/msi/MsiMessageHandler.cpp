@@ -92,16 +92,11 @@ constexpr UINT kRelayMessage = WM_APP + 0x71;
 // initializer pass's and each package run's): under Wine a window costs about
 // a millisecond to make and again to destroy. The handler a call is for
 // travels with the call.
-struct SharedRelayWindow {
-  platform::UniqueWindow window;
-  DWORD thread = 0;
-};
-
-SharedRelayWindow& SharedRelay() {
+platform::UniqueWindow& SharedRelayWindow() {
   // Never destroyed: the window goes with its thread or the process, and
   // destroying it on the way out only lengthens the end of every run.
-  static SharedRelayWindow* const relay = new SharedRelayWindow();
-  return *relay;
+  static platform::UniqueWindow* const window = new platform::UniqueWindow();
+  return *window;
 }
 
 HWND MakeRelayWindow(WNDPROC procedure) {
@@ -159,15 +154,14 @@ void CMsiMessageHandler::RegisterMessageHandlers(MSIHANDLE) {
 
 void CMsiMessageHandler::PrepareRelay() {
   if (relay_ != nullptr) return;
-  SharedRelayWindow& shared = SharedRelay();
-  const DWORD thread = ::GetCurrentThreadId();
-  // A window whose thread has ended is gone, and a new thread may have its number.
-  if (!shared.window || !::IsWindow(shared.window.Get())) {
-    shared.window.Reset(MakeRelayWindow(&CMsiMessageHandler::RelayWindowProc));
-    shared.thread = shared.window ? thread : 0;
+  platform::UniqueWindow& shared = SharedRelayWindow();
+  // A window whose thread has ended is gone (it names no thread any more),
+  // and a new thread may have been given that thread's number.
+  if (!shared || ::GetWindowThreadProcessId(shared.Get(), nullptr) == 0) {
+    shared.Reset(MakeRelayWindow(&CMsiMessageHandler::RelayWindowProc));
   }
-  if (shared.window && shared.thread == thread) {
-    relay_ = shared.window.Get();
+  if (shared && ::GetWindowThreadProcessId(shared.Get(), nullptr) == ::GetCurrentThreadId()) {
+    relay_ = shared.Get();
     return;
   }
   // Another thread runs this handler's installations: the window must be
