@@ -3,8 +3,8 @@
 // straight through msi.dll (no user interface, the same properties Setup.exe
 // passes) and starts each EXE product once with its command line — against
 // "Setup.exe /si" of the same bundle. Both are started as programs and timed
-// from their start to their end, several rounds in alternating order,
-// everything removed between runs; prints the medians and their ratio
+// from their start to their end, several rounds in alternating order after
+// one warm-up round that is not counted, everything removed between runs; prints the medians and their ratio
 // (Setup.exe / floor). The same installations done inside this process (no
 // program start, msi.dll already loaded) are printed too, for reference.
 //
@@ -141,7 +141,7 @@ int wmain(int argc, wchar_t** argv) {
   if (bundle.back() != L'\\') bundle += L'\\';
   const int msiCount = _wtoi(argv[2]);
   const int exeCount = _wtoi(argv[3]);
-  const int rounds = argc > 4 ? _wtoi(argv[4]) : 11;
+  const int rounds = argc > 4 ? _wtoi(argv[4]) : 21;
   if (msiCount < 1 || msiCount > 10 || exeCount < 0 || rounds < 1) {
     std::fwprintf(stderr, L"msi count must be 1..10, exe count at least 0 and rounds at least 1\n");
     return 2;
@@ -154,7 +154,10 @@ int wmain(int argc, wchar_t** argv) {
   enum Kind { kSetup, kFloor, kInProcess };
   const wchar_t* const names[] = {L"Setup.exe /si", L"floor", L"in-process"};
   std::vector<double> times[3];
-  for (int round = 0; round < rounds; ++round) {
+  // Round 0 warms up and is not counted: the first run after a build or a
+  // quiet spell reads Setup.exe, the Windows XML parser and the packages from
+  // disk, and would count that against Setup.exe alone in a short series.
+  for (int round = 0; round <= rounds; ++round) {
     // Alternate which one goes first, so neither always meets a warmer system.
     const Kind order[2][3] = {{kSetup, kFloor, kInProcess}, {kFloor, kSetup, kInProcess}};
     for (Kind kind : order[round % 2]) {
@@ -171,15 +174,15 @@ int wmain(int argc, wchar_t** argv) {
         // After the rounds already printed, so the failure shows where it happened.
         std::fflush(stdout);
         std::fwprintf(stderr, L"%ls run failed in round %d: %ls, packages %ls, %d of %d EXE products ran\n",
-                      names[kind], round + 1, ok ? L"ended well" : L"reported a failure",
+                      names[kind], round, ok ? L"ended well" : L"reported a failure",
                       installed ? L"all installed" : L"not all installed", exeRuns, exeCount);
         RemoveAll(packages);
         return 1;
       }
       const double seconds = Seconds(start, end);
-      times[kind].push_back(seconds);
-      std::wprintf(L"round %d %-13ls %d MSI + %d EXE products: %.3f s\n", round + 1, names[kind], msiCount, exeCount,
-                   seconds);
+      if (round > 0) times[kind].push_back(seconds);
+      std::wprintf(L"round %d%ls %-13ls %d MSI + %d EXE products: %.3f s\n", round, round == 0 ? L" (warm-up)" : L"",
+                   names[kind], msiCount, exeCount, seconds);
       RemoveAll(packages);
     }
   }
