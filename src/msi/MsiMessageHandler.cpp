@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "log/Log.h"
@@ -92,11 +93,18 @@ constexpr UINT kRelayMessage = WM_APP + 0x71;
 // initializer pass's and each package run's): under Wine a window costs about
 // a millisecond to make and again to destroy. The handler a call is for
 // travels with the call.
+// Never destroyed: the window goes with its thread or the process, and
+// destroying it on the way out only lengthens the end of every run.
 platform::UniqueWindow& SharedRelayWindow() {
-  // Never destroyed: the window goes with its thread or the process, and
-  // destroying it on the way out only lengthens the end of every run.
   static platform::UniqueWindow* const window = new platform::UniqueWindow();
   return *window;
+}
+
+// Handlers can be prepared on more than one thread: the shared window is
+// looked at and replaced by one of them at a time.
+std::mutex& SharedRelayLock() {
+  static std::mutex* const lock = new std::mutex();
+  return *lock;
 }
 
 HWND MakeRelayWindow(WNDPROC procedure) {
@@ -154,15 +162,18 @@ void CMsiMessageHandler::RegisterMessageHandlers(MSIHANDLE) {
 
 void CMsiMessageHandler::PrepareRelay() {
   if (relay_ != nullptr) return;
-  platform::UniqueWindow& shared = SharedRelayWindow();
-  // A window whose thread has ended is gone (it names no thread any more),
-  // and a new thread may have been given that thread's number.
-  if (!shared || ::GetWindowThreadProcessId(shared.Get(), nullptr) == 0) {
-    shared.Reset(MakeRelayWindow(&CMsiMessageHandler::RelayWindowProc));
-  }
-  if (shared && ::GetWindowThreadProcessId(shared.Get(), nullptr) == ::GetCurrentThreadId()) {
-    relay_ = shared.Get();
-    return;
+  {
+    std::lock_guard<std::mutex> guard(SharedRelayLock());
+    platform::UniqueWindow& shared = SharedRelayWindow();
+    // A window whose thread has ended is gone (it names no thread any more),
+    // and a new thread may have been given that thread's number.
+    if (!shared || ::GetWindowThreadProcessId(shared.Get(), nullptr) == 0) {
+      shared.Reset(MakeRelayWindow(&CMsiMessageHandler::RelayWindowProc));
+    }
+    if (shared && ::GetWindowThreadProcessId(shared.Get(), nullptr) == ::GetCurrentThreadId()) {
+      relay_ = shared.Get();
+      return;
+    }
   }
   // Another thread runs this handler's installations: the window must be
   // this thread's, so that its messages are dispatched here.
