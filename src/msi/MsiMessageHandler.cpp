@@ -92,19 +92,18 @@ constexpr UINT kRelayMessage = WM_APP + 0x71;
 // One relay window serves every handler of the thread that made it (the
 // initializer pass's and each package run's): under Wine a window costs about
 // a millisecond to make and again to destroy. The handler a call is for
-// travels with the call.
-// Never destroyed: the window goes with its thread or the process, and
-// destroying it on the way out only lengthens the end of every run.
-platform::UniqueWindow& SharedRelayWindow() {
-  static platform::UniqueWindow* const window = new platform::UniqueWindow();
-  return *window;
-}
+// travels with the call. Handlers can be prepared on more than one thread, so
+// the window is looked at and replaced under the lock.
+struct SharedRelay {
+  std::mutex lock;
+  platform::UniqueWindow window;
+};
 
-// Handlers can be prepared on more than one thread: the shared window is
-// looked at and replaced by one of them at a time.
-std::mutex& SharedRelayLock() {
-  static std::mutex* const lock = new std::mutex();
-  return *lock;
+SharedRelay& TheSharedRelay() {
+  // Never destroyed: the window goes with its thread or the process, and
+  // destroying it on the way out only lengthens the end of every run.
+  static SharedRelay* const relay = new SharedRelay();
+  return *relay;
 }
 
 HWND MakeRelayWindow(WNDPROC procedure) {
@@ -163,8 +162,9 @@ void CMsiMessageHandler::RegisterMessageHandlers(MSIHANDLE) {
 void CMsiMessageHandler::PrepareRelay() {
   if (relay_ != nullptr) return;
   {
-    std::lock_guard<std::mutex> guard(SharedRelayLock());
-    platform::UniqueWindow& shared = SharedRelayWindow();
+    SharedRelay& sharedRelay = TheSharedRelay();
+    std::lock_guard<std::mutex> guard(sharedRelay.lock);
+    platform::UniqueWindow& shared = sharedRelay.window;
     // A window whose thread has ended is gone (it names no thread any more),
     // and a new thread may have been given that thread's number.
     if (!shared || ::GetWindowThreadProcessId(shared.Get(), nullptr) == 0) {

@@ -4,9 +4,10 @@
 // passes) and starts each EXE product once with its command line — against
 // "Setup.exe /si" of the same bundle. Both are started as programs and timed
 // from their start to their end, several rounds in alternating order after
-// one warm-up round that is not counted, everything removed between runs; prints the medians and their ratio
-// (Setup.exe / floor). The same installations done inside this process (no
-// program start, msi.dll already loaded) are printed too, for reference.
+// one warm-up round that is not counted, everything removed between runs;
+// prints the medians and their ratio (Setup.exe / floor). The same
+// installations done inside this process (no program start, msi.dll already
+// loaded) are printed too, for reference.
 //
 //   bench_silent_floor.exe <bundle folder> <msi count> <exe count> [rounds]
 //   bench_silent_floor.exe /floor <bundle folder> <msi count> <exe count>
