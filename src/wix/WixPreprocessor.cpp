@@ -349,11 +349,10 @@ bool Run::Conditional(const Source& source, const Instruction& instruction, int 
     frames.push_back(frame);
     return true;
   }
-  if (frames.empty() || frames.back().kind != FrameKind::kIf || frames.back().seenElse) {
-    const wchar_t* problem = frames.empty() || frames.back().kind != FrameKind::kIf
-                                 ? L"has no <?if?> before it"
-                                 : L"follows the <?else?> of its <?if?>";
-    LogError(L"%s: <?%s?> %s.", Where(source, line).c_str(), name.c_str(), problem);
+  const bool open = !frames.empty() && frames.back().kind == FrameKind::kIf;
+  if (!open || (name != L"endif" && frames.back().seenElse)) {
+    LogError(L"%s: <?%s?> %s.", Where(source, line).c_str(), name.c_str(),
+             open ? L"follows the <?else?> of its <?if?>" : L"has no <?if?> before it");
     return false;
   }
   Frame& frame = frames.back();
