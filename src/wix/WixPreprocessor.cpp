@@ -160,7 +160,8 @@ class Run {
     std::vector<WixUnresolvedReference> unresolved;
     std::wstring result = variables_.Expand(text, escape, unresolved);
     for (const WixUnresolvedReference& reference : unresolved) {
-      const int at = line + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(reference.offset), L'\n'));
+      const auto before = text.substr(0, reference.offset);
+      const int at = line + static_cast<int>(std::count(before.begin(), before.end(), L'\n'));
       LogError(L"%s: the preprocessor variable %s is not defined; it stays as written.", Where(source, at).c_str(),
                reference.reference.c_str());
     }

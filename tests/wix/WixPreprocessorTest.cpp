@@ -185,14 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         ConstructRow{"IncludesRelativeToTheIncludingFileAlsoBeforeTheRoot",
                      {{L"main.wxs",
-                       "<?include inc\\Vars.wxi?>\n<Wix>\n<?include inc\\Body.wxi?>\n<end v=\"$(var.FromBody)\"/>\n</Wix>"},
+                       "<?include inc\\Vars.wxi?>\n<Wix>\n<?include \"$(var.Sub)\\Body.wxi\"?>\n"
+                       "<end v=\"$(var.FromBody)\"/>\n</Wix>"},
                       {L"inc\\Vars.wxi",
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Include>\n<?define Product = \"P1\"?>\n</Include>"},
                       {L"inc\\Body.wxi",
                        "<!-- body -->\n<Include xmlns=\"x\">\n<Item dir=\"$(sys.SOURCEFILEDIR)\" p=\"$(var.Product)\"/>"
                        "<?include ..\\Deeper.wxi?>\n<?define FromBody = yes?></Include>\n"},
                       {L"Deeper.wxi", "<Include><Deep at=\"$(sys.SOURCEFILEPATH)\"/></Include>"}},
-                     {},
+                     {{L"Sub", L"inc"}},
                      L"",
                      true,
                      L"\n\n\n<Wix>\n\n<Item dir=\"{DIR}inc\\\" p=\"P1\"/><Deep at=\"{DIR}Deeper.wxi\"/>\n\n"
@@ -325,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      0},
         ConstructRow{"LibraryFileVariablesNameTheFilesBesideTheSource",
-                     {{L"main.wxs", "<Binary SourceFile=\"!(wix.WixUIBannerBmp=$(var.bannerBmp))\" L=\"$(licenseRtf)\"/>"}},
+                     {{L"main.wxs",
+                       "<Binary SourceFile=\"!(wix.WixUIBannerBmp=$(var.bannerBmp))\" L=\"$(licenseRtf)\"/>"}},
                      {},
                      L"",
                      true,
