@@ -12,6 +12,7 @@
 #include "wix/WixControlReader.h"
 #include "wix/WixDialog.h"
 #include "wix/WixFeature.h"
+#include "wix/WixSequenceReader.h"
 #include "wix/WixSourceFiles.h"
 
 namespace {
@@ -86,6 +87,7 @@ int CWixSourceReader::ParseDocument(const CXmlNode& root, const std::wstring& pa
     if (!ParseDialog(dialog, path)) return 0;
   }
   ParseDeferredPublishes(root);
+  (void)ReadExitDialogs(root, model_);
   auto features = root.SelectNodes(L"Fragment/Feature|Fragment/FeatureGroup/Feature|Product/Feature");
   if (!features) return 0;
   for (const CXmlNode& feature : *features) model_.AddFeature(ParseFeature(feature));
