@@ -1,7 +1,7 @@
 // The customize page of the standard WiX UI sets that show a feature tree
-// (WixUI_FeatureTree and WixUI_Mondo), reached by clicks in the real
-// Setup.exe: the package's features in the tree with the icons of their
-// states, the selected feature's description and size beside it.
+// (WixUI_FeatureTree and WixUI_Mondo, of both libraries), reached by clicks in
+// the real Setup.exe: the package's features in the tree with the icons of
+// their states, the selected feature's description and size beside it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "FeatureWizardWalk.h"
 #include "platform/StringUtil.h"
 #include "support/WixSetBundle.h"
+#include "support/WixSetTable.h"
 
 namespace {
 
@@ -18,40 +19,23 @@ using featurewalk::Utf8;
 using testsupport::TreeItemInfo;
 
 struct CustomizeCase {
+  const char* label;
   const char* set;
   std::vector<std::pair<const wchar_t*, std::vector<std::wstring>>> steps;  // up to the customize page
 };
-void PrintTo(const CustomizeCase& c, std::ostream* os) { *os << c.set; }
 
-const testsupport::WixUiSet* FindSet(const char* name) {
-  for (const testsupport::WixUiSet& set : testsupport::WixUiSets()) {
-    if (std::string(set.name) == name) return &set;
-  }
-  return nullptr;
-}
+using CustomizePage = testsupport::WixSetTest<CustomizeCase>;
 
-class WixSetCustomizePage : public ::testing::TestWithParam<CustomizeCase> {
- protected:
-  void SetUp() override {
-    set_ = FindSet(GetParam().set);
-    if (set_ != nullptr) testsupport::RemoveWixSetProductIfInstalled(set_->productCode);
-  }
-  void TearDown() override {
-    if (set_ != nullptr) testsupport::RemoveWixSetProductIfInstalled(set_->productCode);
-  }
-  const testsupport::WixUiSet* set_ = nullptr;
-};
-
-TEST_P(WixSetCustomizePage, ShowsThePackagesFeaturesWithTheIconsOfTheirStates) {
-  const std::wstring missing = testsupport::WixUiLibraryMissingReason();
-  if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  ASSERT_NE(set_, nullptr);
-  testsupport::WixSetBundle bundle(*set_, L"customize_" + platform::Utf8ToWide(set_->name));
+TEST_P(CustomizePage, ShowsThePackagesFeaturesWithTheIconsOfTheirStates) {
+  const testsupport::WixUiSet& set = Set();
+  const std::string shotName =
+      std::string("customize_") + testsupport::WixUiLibraryLabel(set.library) + "_" + set.name;
+  testsupport::WixSetBundle bundle(set, L"customize_" + platform::Utf8ToWide(set.name));
   ASSERT_EQ(Utf8(bundle.Problem()), "");
 
   featurewalk::WizardWalk walk(bundle.SetupExe(), bundle.Folder(), bundle.LogPath());
   DWORD timeout = featurewalk::kFirstPageTimeoutMs;
-  for (const auto& [page, clicks] : GetParam().steps) {
+  for (const auto& [page, clicks] : Row().steps) {
     ASSERT_TRUE(walk.Page(page, clicks, timeout)) << walk.Trouble();
     timeout = featurewalk::kStepTimeoutMs;
   }
@@ -60,7 +44,7 @@ TEST_P(WixSetCustomizePage, ShowsThePackagesFeaturesWithTheIconsOfTheirStates) {
   HWND tree = featurewalk::WizardWalk::Control(customize.window, L"Tree");
   ASSERT_NE(tree, nullptr) << walk.Describe();
   const std::vector<TreeItemInfo> items = featurewalk::WaitForTreeItems(tree);
-  walk.Screenshot(L"customize_" + platform::Utf8ToWide(set_->name));
+  walk.Screenshot(platform::Utf8ToWide(shotName));
 
   // Program (expanded) with Documentation (installed by default) and Extras
   // (level 1000: left out): partly installed, local, not available.
@@ -90,7 +74,7 @@ TEST_P(WixSetCustomizePage, ShowsThePackagesFeaturesWithTheIconsOfTheirStates) {
   EXPECT_TRUE(featurewalk::WaitFor(10000, [&]() {
     return featurewalk::WizardWalk::Text(customize.window, L"ItemDescription") == L"The user guide.";
   })) << Utf8(featurewalk::WizardWalk::Text(customize.window, L"ItemDescription"));
-  walk.Screenshot(L"customize_" + platform::Utf8ToWide(set_->name) + L"_docs");
+  walk.Screenshot(platform::Utf8ToWide(shotName) + L"_docs");
 
   ASSERT_TRUE(walk.Click(customize.window, L"Cancel"));
   testsupport::DialogWindow cancel;
@@ -99,18 +83,18 @@ TEST_P(WixSetCustomizePage, ShowsThePackagesFeaturesWithTheIconsOfTheirStates) {
   ASSERT_TRUE(walk.Page(L"UserExit", {L"Finish"})) << walk.Trouble();
   const testsupport::ProcessResult result = walk.Process().Wait(featurewalk::kStepTimeoutMs);
   EXPECT_FALSE(result.timedOut) << walk.Describe();
-  EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set_->productCode));
+  EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set.productCode));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sets, WixSetCustomizePage,
-    ::testing::Values(CustomizeCase{"FeatureTree",
-                                    {{L"WelcomeDlg", {L"Next"}},
-                                     {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}}}},
-                      CustomizeCase{"Mondo",
-                                    {{L"WelcomeDlg", {L"Next"}},
-                                     {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}},
-                                     {L"SetupTypeDlg", {L"CustomButton"}}}}),
-    [](const ::testing::TestParamInfo<CustomizeCase>& info) { return std::string(info.param.set); });
+    WixSet, CustomizePage,
+    ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<CustomizeCase>{
+        {"FeatureTree", "FeatureTree",
+         {{L"WelcomeDlg", {L"Next"}}, {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}}}},
+        {"Mondo", "Mondo",
+         {{L"WelcomeDlg", {L"Next"}},
+          {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}},
+          {L"SetupTypeDlg", {L"CustomButton"}}}}})),
+    testsupport::WixSetRowName<CustomizeCase>);
 
 }  // namespace

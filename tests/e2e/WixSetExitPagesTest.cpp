@@ -1,8 +1,9 @@
 // The ways out of a wizard made of a standard WiX UI dialog set of the shared
-// library (../shared/wixui), with the real Setup.exe: Cancel on the first
-// page spawns the set's CancelDlg; its Yes ends on the set's own user-exit
-// page ("UserExit"), whose Finish ends the run with nothing installed and
-// exit code 0; Escape on CancelDlg returns to the page.
+// library (every set of ../shared/wixui and ../shared/wixui4), with the real
+// Setup.exe: Cancel on the first page spawns the set's CancelDlg; its Yes
+// ends on the set's own user-exit page ("UserExit"), whose Finish ends the
+// run with nothing installed and exit code 0; Escape on CancelDlg returns to
+// the page (the v3 InstallDir set).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "support/WindowDriver.h"
 #include "support/WixSetBundle.h"
 #include "support/WixSetRun.h"
+#include "support/WixSetTable.h"
 
 using testsupport::DialogWindow;
 using testsupport::WixSetRun;
@@ -28,33 +30,18 @@ constexpr DWORD kStepTimeoutMs = 20000;
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
 
-// A string of WixUI_en-us.wxl as a page shows it: without its text style,
-// [ProductName] formatted.
-std::wstring PageText(const std::wstring& stringId, const std::wstring& productName) {
-  std::wstring text = testsupport::WithoutTextStyle(testsupport::WixUiLibraryString(L"WixUI_en-us.wxl", stringId));
-  (void)platform::ReplaceAll(text, L"[ProductName]", productName);
-  return text;
-}
-
 // Cancel on the first page: the set's CancelDlg, spawned above the page.
 bool OpenCancelDialog(WixSetRun& run, const DialogWindow& page, DialogWindow& cancel) {
   return run.Click(page.window, L"Cancel") && run.Driver().WaitForDialog(L"CancelDlg", kStepTimeoutMs, cancel) &&
          cancel.spawned;
 }
 
-class WixSetExitPages : public ::testing::TestWithParam<WixUiSet> {
- protected:
-  void SetUp() override { testsupport::RemoveWixSetProductIfInstalled(GetParam().productCode); }
-  void TearDown() override { testsupport::RemoveWixSetProductIfInstalled(GetParam().productCode); }
-};
+using ExitPages = testsupport::WixSetTest<testsupport::WholeSetCase>;
 
-TEST_P(WixSetExitPages, CancelYesShowsTheSetsUserExitPageAndFinishEndsTheRunWithNothingInstalled) {
-  const std::wstring missing = testsupport::WixUiLibraryMissingReason();
-  if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  const WixUiSet& set = GetParam();
+TEST_P(ExitPages, CancelYesShowsTheSetsUserExitPageAndFinishEndsTheRunWithNothingInstalled) {
+  const WixUiSet& set = Set();
   testsupport::WixSetBundle bundle(set, L"exit_" + platform::Utf8ToWide(set.name));
   ASSERT_EQ(Utf8(bundle.Problem()), "");
-  const std::wstring productName = testsupport::WixSetProductName(set);
 
   WixSetRun run(bundle);
   ASSERT_TRUE(run.Started());
@@ -62,7 +49,7 @@ TEST_P(WixSetExitPages, CancelYesShowsTheSetsUserExitPageAndFinishEndsTheRunWith
   ASSERT_TRUE(run.Driver().WaitForPage(set.firstDialog, kFirstPageTimeoutMs, first)) << run.Describe();
   DialogWindow cancel;
   ASSERT_TRUE(OpenCancelDialog(run, first, cancel)) << run.Describe();
-  EXPECT_EQ(WixSetRun::Text(cancel.window, L"Text"), PageText(L"CancelDlgText", productName));
+  EXPECT_EQ(WixSetRun::Text(cancel.window, L"Text"), PageText(L"WixUI_en-us.wxl", L"CancelDlgText"));
   ASSERT_TRUE(run.Click(cancel.window, L"Yes"));
 
   DialogWindow userExit;
@@ -71,9 +58,10 @@ TEST_P(WixSetExitPages, CancelYesShowsTheSetsUserExitPageAndFinishEndsTheRunWith
   EXPECT_TRUE(testsupport::WaitUntilGone(cancel.window, kStepTimeoutMs));
   EXPECT_TRUE(testsupport::WaitUntilGone(first.window, kStepTimeoutMs));
   EXPECT_TRUE(run.Driver().SpawnedDialogs().empty());
-  EXPECT_EQ(WixSetRun::Text(userExit.window, L"Title"), PageText(L"UserExitTitle", productName));
+  EXPECT_EQ(WixSetRun::Text(userExit.window, L"Title"), PageText(L"WixUI_en-us.wxl", L"UserExitTitle"));
   EXPECT_EQ(WixSetRun::Text(userExit.window, L"Description"),
-            PageText(L"UserExitDescription1", productName) + L" " + PageText(L"UserExitDescription2", productName));
+            PageText(L"WixUI_en-us.wxl", L"UserExitDescription1") + L" " +
+                PageText(L"WixUI_en-us.wxl", L"UserExitDescription2"));
 
   ASSERT_TRUE(run.Click(userExit.window, L"Finish")) << run.Describe();
   const std::string shown = run.Describe();
@@ -85,19 +73,14 @@ TEST_P(WixSetExitPages, CancelYesShowsTheSetsUserExitPageAndFinishEndsTheRunWith
   EXPECT_NE(log.find(L"The user has canceled the Setup!"), std::wstring::npos) << Utf8(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, WixSetExitPages, ::testing::ValuesIn(testsupport::WixUiSets()),
-                         [](const ::testing::TestParamInfo<WixUiSet>& info) {
-                           return testsupport::WixUiSetName(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(WixSet, ExitPages, ::testing::ValuesIn(testsupport::EveryWixSet()),
+                         testsupport::WixSetRowName<testsupport::WholeSetCase>);
 
 // The InstallDir set: Escape (IDCANCEL) on CancelDlg is its No.
 class WixSetCancelEscape : public ::testing::Test {
  protected:
   static const WixUiSet& InstallDirSet() {
-    for (const WixUiSet& set : testsupport::WixUiSets()) {
-      if (std::string(set.name) == "InstallDir") return set;
-    }
-    return testsupport::WixUiSets().front();
+    return *testsupport::FindWixUiSet(testsupport::WixUiLibrary::Wix3, "InstallDir");
   }
   void SetUp() override { testsupport::RemoveWixSetProductIfInstalled(InstallDirSet().productCode); }
   void TearDown() override { testsupport::RemoveWixSetProductIfInstalled(InstallDirSet().productCode); }

@@ -1,9 +1,11 @@
 // Installing, repairing and removing by clicks only, with the real Setup.exe
 // on a bundle whose wizard is a standard WiX UI dialog set of the shared
-// library (../shared/wixui): the pages come in the set's order, the
-// installation runs from the set's last page to its exit page, and a second
-// start offers the set's maintenance pages: Repair puts back a file that was
-// deleted, Remove takes the product away again.
+// library, in both its forms (../shared/wixui, WiX v3, and ../shared/wixui4,
+// the current schema; support/WixSetTable.h): the pages come in the set's
+// order, the licence page holds the way on shut until its box is checked,
+// the installation runs from the set's last page to its exit page, and a
+// second start offers the set's maintenance pages: Repair puts back a file
+// that was deleted, Remove takes the product away again.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "support/BundleFixture.h"
 #include "support/WixSetBundle.h"
 #include "support/WixSetRun.h"
+#include "support/WixSetTable.h"
 
 using testsupport::WixSetRun;
 using testsupport::WixSetStep;
@@ -27,13 +30,6 @@ using testsupport::WixUiSet;
 namespace {
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
-
-const WixUiSet* FindSet(const char* name) {
-  for (const WixUiSet& set : testsupport::WixUiSets()) {
-    if (std::string(set.name) == name) return &set;
-  }
-  return nullptr;
-}
 
 // The package's components (tests/packages/wixsets): <nn> is the set's number.
 std::wstring ComponentCode(const WixUiSet& set, int component) {
@@ -75,32 +71,13 @@ struct InstallCase {
   int docs;
   int extras;
 };
-void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.label; }
 
-// A test on one set's bundle: its product is removed before and after, so
-// every case starts from a clean machine.
-template <typename Case>
-class WixSetCase : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override {
-    set_ = FindSet(SetName(this->GetParam()));
-    if (set_ != nullptr) testsupport::RemoveWixSetProductIfInstalled(set_->productCode);
-  }
-  void TearDown() override {
-    if (set_ != nullptr) testsupport::RemoveWixSetProductIfInstalled(set_->productCode);
-  }
-  const WixUiSet* set_ = nullptr;
-};
+using Install = testsupport::WixSetTest<InstallCase>;
 
-const char* SetName(const InstallCase& c) { return c.set; }
-class WixSetInstall : public WixSetCase<InstallCase> {};
-
-TEST_P(WixSetInstall, InstallsThroughTheSetsPagesThenRepairsAndRemovesFromItsMaintenancePages) {
-  const std::wstring missing = testsupport::WixUiLibraryMissingReason();
-  if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  ASSERT_NE(set_, nullptr);
-  const InstallCase& c = GetParam();
-  testsupport::WixSetBundle bundle(*set_, L"install_" + platform::Utf8ToWide(c.label));
+TEST_P(Install, ByClicksThenRepairAndRemoveFromTheMaintenancePages) {
+  const WixUiSet& set = Set();
+  const InstallCase& c = Row();
+  testsupport::WixSetBundle bundle(set, L"install_" + platform::Utf8ToWide(c.label));
   ASSERT_EQ(Utf8(bundle.Problem()), "");
 
   std::vector<WixSetStep> install = c.install;
@@ -109,16 +86,16 @@ TEST_P(WixSetInstall, InstallsThroughTheSetsPagesThenRepairsAndRemovesFromItsMai
     WixSetRun run(bundle);
     ASSERT_TRUE(run.FollowToTheEnd(install)) << run.Trouble();
     EXPECT_EQ(run.Seen(), PageNames(install));
-    ASSERT_TRUE(testsupport::IsWixSetProductInstalled(set_->productCode)) << run.Describe();
+    ASSERT_TRUE(testsupport::IsWixSetProductInstalled(set.productCode)) << run.Describe();
     const std::wstring log = testsupport::ReadUtf16File(bundle.LogPath());
     EXPECT_NE(log.find(L"Setup ended with (0) Errors"), std::wstring::npos) << Utf8(log);
   }
-  EXPECT_EQ(testsupport::InstalledFeatureState(set_->productCode, L"Main"), INSTALLSTATE_LOCAL);
-  EXPECT_EQ(testsupport::InstalledFeatureState(set_->productCode, L"Docs"), c.docs);
-  EXPECT_EQ(testsupport::InstalledFeatureState(set_->productCode, L"Extras"), c.extras);
+  EXPECT_EQ(testsupport::InstalledFeatureState(set.productCode, L"Main"), INSTALLSTATE_LOCAL);
+  EXPECT_EQ(testsupport::InstalledFeatureState(set.productCode, L"Docs"), c.docs);
+  EXPECT_EQ(testsupport::InstalledFeatureState(set.productCode, L"Extras"), c.extras);
 
   // Repair: the file a user deleted is back.
-  const std::wstring readme = testsupport::ComponentPath(set_->productCode, ComponentCode(*set_, kMainFile));
+  const std::wstring readme = testsupport::ComponentPath(set.productCode, ComponentCode(set, kMainFile));
   ASSERT_FALSE(readme.empty()) << "no installed readme.txt";
   ASSERT_TRUE(::DeleteFileW(readme.c_str())) << Utf8(readme);
   {
@@ -134,53 +111,99 @@ TEST_P(WixSetInstall, InstallsThroughTheSetsPagesThenRepairsAndRemovesFromItsMai
                           line.find(L"REINSTALLMODE=\"ecmus\"") != std::wstring::npos);
     }
     EXPECT_TRUE(passed) << run.Describe();
-    EXPECT_TRUE(testsupport::IsWixSetProductInstalled(set_->productCode));
+    EXPECT_TRUE(testsupport::IsWixSetProductInstalled(set.productCode));
   }
 
   {
     WixSetRun run(bundle);
     ASSERT_TRUE(run.FollowToTheEnd(RemoveSteps())) << run.Trouble();
-    EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set_->productCode)) << run.Describe();
+    EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set.productCode)) << run.Describe();
   }
 }
 
+// The licence page, and the way on it holds shut until the box is checked.
 const std::vector<WixSetStep> kLicense = {{L"WelcomeDlg", {L"Next"}},
                                           {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}}};
-std::vector<WixSetStep> AfterLicense(std::vector<WixSetStep> rest) {
-  std::vector<WixSetStep> steps = kLicense;
+const std::vector<WixSetStep> kLicenseRefusingNext = {
+    {L"WelcomeDlg", {L"Next"}}, {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}, L"Next"}};
+std::vector<WixSetStep> After(std::vector<WixSetStep> steps, const std::vector<WixSetStep>& rest) {
   steps.insert(steps.end(), rest.begin(), rest.end());
   return steps;
 }
+std::vector<WixSetStep> AfterLicense(const std::vector<WixSetStep>& rest) { return After(kLicense, rest); }
 
-// Extras has level 1000: the default install level (1) and Mondo's Typical
-// (3) leave it out, Mondo's Complete (1000) installs it.
+// Every installation passes the licence gate: the page's Next (or, on the
+// first pages of Minimal and Advanced, Install) is clicked with the mouse
+// before the box is checked, and nothing may happen. Extras has level 1000:
+// the default install level (1) and Mondo's Typical (3) leave it out,
+// Mondo's Complete (1000) installs it. InstallDir_ExtendedPathValidation
+// (the current library only) goes on from InstallDirDlg by its package's
+// WixUIValidatePath_X64.
 INSTANTIATE_TEST_SUITE_P(
-    Sets, WixSetInstall,
-    ::testing::Values(
-        InstallCase{"Minimal", "Minimal", {{L"WelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
-                    INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
-        InstallCase{"InstallDir", "InstallDir",
-                    AfterLicense({{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                    INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
-        InstallCase{"FeatureTree", "FeatureTree",
-                    AfterLicense({{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                    INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
-        InstallCase{"MondoTypical", "Mondo",
-                    AfterLicense({{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                    INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
-        InstallCase{"MondoComplete", "Mondo",
-                    AfterLicense({{L"SetupTypeDlg", {L"CompleteButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                    INSTALLSTATE_LOCAL, INSTALLSTATE_LOCAL},
+    WixSet, Install,
+    ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<InstallCase>{
+        {"Minimal", "Minimal", {{L"WelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}, L"Install"}},
+         INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
+        {"InstallDir", "InstallDir",
+         After(kLicenseRefusingNext, {{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
+        {"InstallDir_ExtendedPathValidation", "InstallDir_ExtendedPathValidation",
+         After(kLicenseRefusingNext, {{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
+        {"FeatureTree", "FeatureTree",
+         After(kLicenseRefusingNext, {{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
+        {"MondoTypical", "Mondo",
+         After(kLicenseRefusingNext, {{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
+        {"MondoComplete", "Mondo",
+         After(kLicenseRefusingNext, {{L"SetupTypeDlg", {L"CompleteButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         INSTALLSTATE_LOCAL, INSTALLSTATE_LOCAL},
         // Install on the first page: per machine, the set's default.
-        InstallCase{"Advanced", "Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
-                    INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT}),
-    [](const ::testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.label); });
+        {"Advanced", "Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}, L"Install"}},
+         INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT}})),
+    testsupport::WixSetRowName<InstallCase>);
+
+// The current library's InstallDir_ExtendedPathValidation checks the folder
+// with a custom action before InstallDirDlg goes on: when the package's
+// WixUIValidatePath_X64 says no (its answer given on the command line), the
+// set's InvalidDirDlg comes and the page stays.
+TEST(WixSetPathCheck, ANoFromTheSetsCustomActionShowsInvalidDirDlgAndThePageStays) {
+  SKIP_WITHOUT_WIXUI_LIBRARY(testsupport::WixUiLibrary::Wix4);
+  const WixUiSet* set =
+      testsupport::FindWixUiSet(testsupport::WixUiLibrary::Wix4, "InstallDir_ExtendedPathValidation");
+  ASSERT_NE(set, nullptr);
+  testsupport::RemoveWixSetProductIfInstalled(set->productCode);
+  testsupport::WixSetBundle bundle(*set, L"pathcheck");
+  ASSERT_EQ(Utf8(bundle.Problem()), "");
+
+  WixSetRun run(bundle, L"PATHCHECK_ANSWER=0");
+  ASSERT_TRUE(run.Follow(AfterLicense({{L"InstallDirDlg", {L"Next"}}}))) << run.Trouble();
+  const testsupport::DialogWindow page = run.LastPage();
+  testsupport::DialogWindow invalid;
+  ASSERT_TRUE(run.Driver().WaitForDialog(L"InvalidDirDlg", WixSetRun::kStepTimeoutMs, invalid)) << run.Describe();
+  EXPECT_TRUE(invalid.spawned);
+  ASSERT_TRUE(run.Click(invalid.window, L"OK"));
+  EXPECT_TRUE(testsupport::WaitUntilGone(invalid.window, WixSetRun::kStepTimeoutMs)) << run.Describe();
+  EXPECT_EQ(run.Driver().CurrentPage().window, page.window) << run.Describe();
+
+  ASSERT_TRUE(run.Click(page.window, L"Cancel"));
+  testsupport::DialogWindow cancel;
+  ASSERT_TRUE(run.Driver().WaitForDialog(L"CancelDlg", WixSetRun::kStepTimeoutMs, cancel)) << run.Describe();
+  ASSERT_TRUE(run.Click(cancel.window, L"Yes"));
+  ASSERT_TRUE(run.Follow({{L"UserExit", {L"Finish"}}})) << run.Trouble();
+  const testsupport::ProcessResult result = run.Process().Wait(WixSetRun::kStepTimeoutMs);
+  ASSERT_FALSE(result.timedOut) << run.Describe();
+  EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set->productCode));
+  testsupport::RemoveWixSetProductIfInstalled(set->productCode);
+}
 
 // WixUI_Advanced's scope page: "just for you" installs per user into the
 // user's own Apps folder with ALLUSERS empty; "all users" installs per
 // machine (ALLUSERS 1) into the folder its InstallDirDlg shows.
 struct ScopeCase {
   const char* label;
+  const char* set;
   const wchar_t* scopeText;  // WixUI_en-us.wxl id of the radio button
   std::vector<WixSetStep> afterScope;
   MSIINSTALLCONTEXT context;  // where Windows Installer keeps the installed product
@@ -196,10 +219,8 @@ std::wstring InstalledIn(const wchar_t* productCode, MSIINSTALLCONTEXT context) 
   }
   return state;
 }
-void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.label; }
 
-const char* SetName(const ScopeCase&) { return "Advanced"; }
-class WixSetAdvancedScope : public WixSetCase<ScopeCase> {};
+using AdvancedScope = testsupport::WixSetTest<ScopeCase>;
 
 std::wstring EnvironmentFolder(const wchar_t* name) {
   wchar_t buffer[MAX_PATH] = {};
@@ -207,12 +228,10 @@ std::wstring EnvironmentFolder(const wchar_t* name) {
   return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
-TEST_P(WixSetAdvancedScope, TheScopeChoiceSetsAllUsersAndTheFolderThenMaintenanceRemoves) {
-  const std::wstring missing = testsupport::WixUiLibraryMissingReason();
-  if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  ASSERT_NE(set_, nullptr);
-  const ScopeCase& c = GetParam();
-  testsupport::WixSetBundle bundle(*set_, L"scope_" + platform::Utf8ToWide(c.label));
+TEST_P(AdvancedScope, TheChoiceSetsAllUsersAndTheFolderThenMaintenanceRemoves) {
+  const WixUiSet& set = Set();
+  const ScopeCase& c = Row();
+  testsupport::WixSetBundle bundle(set, L"scope_" + platform::Utf8ToWide(c.label));
   ASSERT_EQ(Utf8(bundle.Problem()), "");
 
   {
@@ -222,8 +241,7 @@ TEST_P(WixSetAdvancedScope, TheScopeChoiceSetsAllUsersAndTheFolderThenMaintenanc
     testsupport::DialogWindow scope;
     ASSERT_TRUE(run.Driver().WaitForPage(L"InstallScopeDlg", WixSetRun::kStepTimeoutMs, scope)) << run.Describe();
     // The radio button's text names the logged-on user: found by its start.
-    std::wstring label = testsupport::PlainText(
-        testsupport::WithoutTextStyle(testsupport::WixUiLibraryString(L"WixUI_en-us.wxl", c.scopeText)));
+    std::wstring label = testsupport::PlainText(PageText(L"WixUI_en-us.wxl", c.scopeText));
     label = label.substr(0, label.find(L'['));
     HWND radio = nullptr;
     std::string shown;
@@ -238,7 +256,7 @@ TEST_P(WixSetAdvancedScope, TheScopeChoiceSetsAllUsersAndTheFolderThenMaintenanc
     rest.push_back({L"ExitDialog", {L"Finish"}});
     ASSERT_TRUE(run.FollowToTheEnd(rest)) << run.Trouble();
   }
-  ASSERT_TRUE(testsupport::IsWixSetProductInstalled(set_->productCode));
+  ASSERT_TRUE(testsupport::IsWixSetProductInstalled(set.productCode));
   const std::wstring log = testsupport::ReadUtf16File(bundle.LogPath());
   std::string told;
   for (const std::wstring& line : platform::Split(log, L"\n")) {
@@ -246,12 +264,12 @@ TEST_P(WixSetAdvancedScope, TheScopeChoiceSetsAllUsersAndTheFolderThenMaintenanc
       told += Utf8(line) + "\n";
     }
   }
-  EXPECT_EQ(InstalledIn(set_->productCode, c.context), L"5") << told;
-  EXPECT_EQ(InstalledIn(set_->productCode, c.context == MSIINSTALLCONTEXT_MACHINE ? MSIINSTALLCONTEXT_USERUNMANAGED
-                                                                                  : MSIINSTALLCONTEXT_MACHINE),
+  EXPECT_EQ(InstalledIn(set.productCode, c.context), L"5") << told;
+  EXPECT_EQ(InstalledIn(set.productCode, c.context == MSIINSTALLCONTEXT_MACHINE ? MSIINSTALLCONTEXT_USERUNMANAGED
+                                                                                : MSIINSTALLCONTEXT_MACHINE),
             L"")
       << told;
-  const std::wstring readme = testsupport::ComponentPath(set_->productCode, ComponentCode(*set_, kMainFile));
+  const std::wstring readme = testsupport::ComponentPath(set.productCode, ComponentCode(set, kMainFile));
   const std::wstring expectedFolder =
       c.context == MSIINSTALLCONTEXT_USERUNMANAGED
           ? EnvironmentFolder(L"LOCALAPPDATA") + L"\\Apps\\Setup Test WixUI Advanced\\"
@@ -261,7 +279,7 @@ TEST_P(WixSetAdvancedScope, TheScopeChoiceSetsAllUsersAndTheFolderThenMaintenanc
 
   WixSetRun removal(bundle);
   ASSERT_TRUE(removal.FollowToTheEnd(RemoveSteps())) << removal.Trouble();
-  EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set_->productCode)) << removal.Describe();
+  EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set.productCode)) << removal.Describe();
   // Wine's removal resolves the folders anew from the removal session's
   // properties, where the set's folder actions pick the per-machine folder
   // again (ALLUSERS 2, privileged): it leaves a per-user installation's
@@ -272,14 +290,13 @@ TEST_P(WixSetAdvancedScope, TheScopeChoiceSetsAllUsersAndTheFolderThenMaintenanc
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scopes, WixSetAdvancedScope,
-    ::testing::Values(ScopeCase{"PerUser", L"InstallScopeDlgPerUser", {{L"FeaturesDlg", {L"InstallNoShield"}}},
-                                MSIINSTALLCONTEXT_USERUNMANAGED},
-                      ScopeCase{"PerMachine",
-                                L"InstallScopeDlgPerMachine",
-                                {{L"InstallDirDlg", {L"Next"}}, {L"FeaturesDlg", {L"Install"}}},
-                                MSIINSTALLCONTEXT_MACHINE}),
-    [](const ::testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.label); });
+    WixSet, AdvancedScope,
+    ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<ScopeCase>{
+        {"PerUser", "Advanced", L"InstallScopeDlgPerUser", {{L"FeaturesDlg", {L"InstallNoShield"}}},
+         MSIINSTALLCONTEXT_USERUNMANAGED},
+        {"PerMachine", "Advanced", L"InstallScopeDlgPerMachine",
+         {{L"InstallDirDlg", {L"Next"}}, {L"FeaturesDlg", {L"Install"}}}, MSIINSTALLCONTEXT_MACHINE}})),
+    testsupport::WixSetRowName<ScopeCase>);
 
 // A package with no installation folder at all (started with an empty
 // WIXUI_INSTALLDIR, so neither INSTALLDIR nor the folder property it would
@@ -288,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WixSetAdvancedWithoutFolder, InstallEndsOnTheFailurePageWithTheReasonLoggedAndInstallsNothing) {
   const std::wstring missing = testsupport::WixUiLibraryMissingReason();
   if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  const WixUiSet* set = FindSet("Advanced");
+  const WixUiSet* set = testsupport::FindWixUiSet(testsupport::WixUiLibrary::Wix3, "Advanced");
   ASSERT_NE(set, nullptr);
   testsupport::RemoveWixSetProductIfInstalled(set->productCode);
   testsupport::WixSetBundle bundle(*set, L"nofolder_Advanced");
@@ -317,16 +334,15 @@ namespace {
 // with the blank and picks "installed on local hard drive"; the change run
 // installs it (Windows Installer's feature state shows it afterwards).
 struct ChangeCase {
+  const char* label;
   const char* set;
   std::vector<WixSetStep> install;
   const wchar_t* treePage;
   const wchar_t* treeClick;           // what goes on from the tree page
   std::vector<WixSetStep> afterTree;  // the pages after it, before the exit page
 };
-void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.set; }
 
-const char* SetName(const ChangeCase& c) { return c.set; }
-class WixSetChange : public WixSetCase<ChangeCase> {};
+using Change = testsupport::WixSetTest<ChangeCase>;
 
 bool PostKey(HWND window, UINT key) {
   return ::PostMessageW(window, WM_KEYDOWN, key, 1) != 0 && ::PostMessageW(window, WM_KEYUP, key, 0xC0000001) != 0;
@@ -342,12 +358,10 @@ bool WaitForText(HWND dialog, const std::wstring& id, const std::wstring& expect
   return false;
 }
 
-TEST_P(WixSetChange, ChangeInstallsAFeatureChosenInTheTree) {
-  const std::wstring missing = testsupport::WixUiLibraryMissingReason();
-  if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  ASSERT_NE(set_, nullptr);
-  const ChangeCase& c = GetParam();
-  testsupport::WixSetBundle bundle(*set_, L"change_" + platform::Utf8ToWide(c.set));
+TEST_P(Change, InstallsAFeatureChosenInTheTree) {
+  const WixUiSet& set = Set();
+  const ChangeCase& c = Row();
+  testsupport::WixSetBundle bundle(set, L"change_" + platform::Utf8ToWide(c.label));
   ASSERT_EQ(Utf8(bundle.Problem()), "");
   {
     std::vector<WixSetStep> install = c.install;
@@ -355,7 +369,7 @@ TEST_P(WixSetChange, ChangeInstallsAFeatureChosenInTheTree) {
     WixSetRun run(bundle);
     ASSERT_TRUE(run.FollowToTheEnd(install)) << run.Trouble();
   }
-  ASSERT_EQ(testsupport::InstalledFeatureState(set_->productCode, L"Extras"), INSTALLSTATE_ABSENT);
+  ASSERT_EQ(testsupport::InstalledFeatureState(set.productCode, L"Extras"), INSTALLSTATE_ABSENT);
 
   WixSetRun run(bundle);
   ASSERT_TRUE(run.Follow({{L"MaintenanceWelcomeDlg", {L"Next"}},
@@ -391,21 +405,22 @@ TEST_P(WixSetChange, ChangeInstallsAFeatureChosenInTheTree) {
       told += Utf8(line) + "\n";
     }
   }
-  EXPECT_EQ(testsupport::InstalledFeatureState(set_->productCode, L"Extras"), INSTALLSTATE_LOCAL) << told;
-  EXPECT_EQ(testsupport::InstalledFeatureState(set_->productCode, L"Docs"), INSTALLSTATE_LOCAL);
+  EXPECT_EQ(testsupport::InstalledFeatureState(set.productCode, L"Extras"), INSTALLSTATE_LOCAL) << told;
+  EXPECT_EQ(testsupport::InstalledFeatureState(set.productCode, L"Docs"), INSTALLSTATE_LOCAL);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sets, WixSetChange,
-    ::testing::Values(
-        ChangeCase{"FeatureTree", AfterLicense({{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                   L"CustomizeDlg", L"Next", {{L"VerifyReadyDlg", {L"Change|ChangeNoShield"}}}},
-        ChangeCase{"Mondo", AfterLicense({{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                   L"CustomizeDlg", L"Next", {{L"VerifyReadyDlg", {L"Change|ChangeNoShield"}}}},
+    WixSet, Change,
+    ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<ChangeCase>{
+        {"FeatureTree", "FeatureTree",
+         AfterLicense({{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}), L"CustomizeDlg", L"Next",
+         {{L"VerifyReadyDlg", {L"Change|ChangeNoShield"}}}},
+        {"Mondo", "Mondo", AfterLicense({{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         L"CustomizeDlg", L"Next", {{L"VerifyReadyDlg", {L"Change|ChangeNoShield"}}}},
         // FeaturesDlg's own Change starts the change run.
-        ChangeCase{"Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
-                   L"FeaturesDlg", L"Change|ChangeNoShield", {}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.set); });
+        {"Advanced", "Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
+         L"FeaturesDlg", L"Change|ChangeNoShield", {}}})),
+    testsupport::WixSetRowName<ChangeCase>);
 
 }  // namespace
 
@@ -415,31 +430,21 @@ namespace {
 // (WixUI_de-de.wxl, chosen with /L 1031): the pages read German, the clicks
 // (by WiX Id) are the same, and the product is installed.
 struct GermanCase {
+  const char* label;
   const char* set;
   std::vector<WixSetStep> install;
   const wchar_t* textId;  // a string of the first page's Title, in both files
 };
-void PrintTo(const GermanCase& c, std::ostream* os) { *os << c.set; }
 
-const char* SetName(const GermanCase& c) { return c.set; }
-class WixSetGerman : public WixSetCase<GermanCase> {};
+using German = testsupport::WixSetTest<GermanCase>;
 
-std::wstring LibraryPageText(const wchar_t* wxl, const std::wstring& id, const std::wstring& productName) {
-  std::wstring text = testsupport::WithoutTextStyle(testsupport::WixUiLibraryString(wxl, id));
-  (void)platform::ReplaceAll(text, L"[ProductName]", productName);
-  return text;
-}
-
-TEST_P(WixSetGerman, InstallsWithGermanPages) {
-  const std::wstring missing = testsupport::WixUiLibraryMissingReason();
-  if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  ASSERT_NE(set_, nullptr);
-  const GermanCase& c = GetParam();
-  testsupport::WixSetBundle bundle(*set_, L"german_" + platform::Utf8ToWide(c.set));
+TEST_P(German, InstallsWithGermanPages) {
+  const WixUiSet& set = Set();
+  const GermanCase& c = Row();
+  testsupport::WixSetBundle bundle(set, L"german_" + platform::Utf8ToWide(c.label));
   ASSERT_EQ(Utf8(bundle.Problem()), "");
-  const std::wstring productName = testsupport::WixSetProductName(*set_);
-  const std::wstring german = LibraryPageText(L"WixUI_de-de.wxl", c.textId, productName);
-  ASSERT_NE(german, LibraryPageText(L"WixUI_en-us.wxl", c.textId, productName));
+  const std::wstring german = PageText(L"WixUI_de-de.wxl", c.textId);
+  ASSERT_NE(german, PageText(L"WixUI_en-us.wxl", c.textId));
 
   WixSetRun run(bundle, L"/L 1031");
   ASSERT_TRUE(run.Follow({{c.install.front().page, {}}})) << run.Trouble();
@@ -447,27 +452,29 @@ TEST_P(WixSetGerman, InstallsWithGermanPages) {
   std::vector<WixSetStep> install = c.install;
   install.push_back({L"ExitDialog", {}});
   ASSERT_TRUE(run.Follow(install)) << run.Trouble();
-  EXPECT_EQ(WixSetRun::Text(run.LastPage().window, L"Title"),
-            LibraryPageText(L"WixUI_de-de.wxl", L"ExitDialogTitle", productName));
+  EXPECT_EQ(WixSetRun::Text(run.LastPage().window, L"Title"), PageText(L"WixUI_de-de.wxl", L"ExitDialogTitle"));
   ASSERT_TRUE(run.Click(run.LastPage().window, L"Finish"));
   const testsupport::ProcessResult result = run.Process().Wait(WixSetRun::kStepTimeoutMs);
   ASSERT_FALSE(result.timedOut) << run.Describe();
   EXPECT_EQ(result.exitCode, 0u) << run.Describe();
-  EXPECT_TRUE(testsupport::IsWixSetProductInstalled(set_->productCode)) << run.Describe();
+  EXPECT_TRUE(testsupport::IsWixSetProductInstalled(set.productCode)) << run.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sets, WixSetGerman,
-    ::testing::Values(
-        GermanCase{"Minimal", {{L"WelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}}, L"WelcomeEulaDlgTitle"},
-        GermanCase{"InstallDir", AfterLicense({{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                   L"WelcomeDlgTitle"},
-        GermanCase{"FeatureTree", AfterLicense({{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                   L"WelcomeDlgTitle"},
-        GermanCase{"Mondo", AfterLicense({{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-                   L"WelcomeDlgTitle"},
-        GermanCase{"Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
-                   L"AdvancedWelcomeEulaDlgTitle"}),
-    [](const ::testing::TestParamInfo<GermanCase>& info) { return std::string(info.param.set); });
+    WixSet, German,
+    ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<GermanCase>{
+        {"Minimal", "Minimal", {{L"WelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
+         L"WelcomeEulaDlgTitle"},
+        {"InstallDir", "InstallDir", AfterLicense({{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         L"WelcomeDlgTitle"},
+        {"InstallDir_ExtendedPathValidation", "InstallDir_ExtendedPathValidation",
+         AfterLicense({{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}), L"WelcomeDlgTitle"},
+        {"FeatureTree", "FeatureTree", AfterLicense({{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         L"WelcomeDlgTitle"},
+        {"Mondo", "Mondo", AfterLicense({{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
+         L"WelcomeDlgTitle"},
+        {"Advanced", "Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
+         L"AdvancedWelcomeEulaDlgTitle"}})),
+    testsupport::WixSetRowName<GermanCase>);
 
 }  // namespace

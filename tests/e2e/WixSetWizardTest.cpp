@@ -1,6 +1,7 @@
-// The first page of each standard WiX UI dialog set, shown by the real
-// Setup.exe started without options on a bundle whose main package uses the
-// set: inside the wizard's frame, with the set's English texts.
+// The first page of each standard WiX UI dialog set of both libraries
+// (../shared/wixui and ../shared/wixui4), shown by the real Setup.exe started
+// without options on a bundle whose main package uses the set: inside the
+// wizard's frame, with the set's English texts.
 //
 // How the wizard's windows are found: the frame is a top-level "#32770"
 // titled "<ProductName> Setup"; each page is a child "#32770" of it whose
@@ -23,6 +24,7 @@
 #include "support/TestPaths.h"
 #include "support/WindowDriver.h"
 #include "support/WixSetBundle.h"
+#include "support/WixSetTable.h"
 
 namespace {
 
@@ -90,25 +92,12 @@ std::wstring DescribeWindows(DWORD processId) {
   return text.empty() ? L"(no visible window)" : text;
 }
 
-// A string of WixUI_en-us.wxl as the page shows it: [ProductName] formatted.
-std::wstring PageText(const std::wstring& stringId, const std::wstring& productName) {
-  std::wstring text = testsupport::WithoutTextStyle(testsupport::WixUiLibraryString(L"WixUI_en-us.wxl", stringId));
-  (void)platform::ReplaceAll(text, L"[ProductName]", productName);
-  return text;
-}
-
 // Starting the wizard must install nothing; a run that did anyway is undone
 // afterwards, so it cannot spoil the next test.
-class WixSetWizard : public ::testing::TestWithParam<WixUiSet> {
- protected:
-  void SetUp() override { testsupport::RemoveWixSetProductIfInstalled(GetParam().productCode); }
-  void TearDown() override { testsupport::RemoveWixSetProductIfInstalled(GetParam().productCode); }
-};
+using FirstPage = testsupport::WixSetTest<testsupport::WholeSetCase>;
 
-TEST_P(WixSetWizard, FirstPageAppearsInTheFrameWithTheSetsEnglishTexts) {
-  const std::wstring missing = testsupport::WixUiLibraryMissingReason();
-  if (!missing.empty()) GTEST_SKIP() << Utf8(missing);
-  const WixUiSet& set = GetParam();
+TEST_P(FirstPage, AppearsInTheFrameWithTheSetsEnglishTexts) {
+  const WixUiSet& set = Set();
   testsupport::WixSetBundle bundle(set, L"wizard_" + platform::Utf8ToWide(set.name));
   ASSERT_EQ(Utf8(bundle.Problem()), "");
 
@@ -149,13 +138,11 @@ TEST_P(WixSetWizard, FirstPageAppearsInTheFrameWithTheSetsEnglishTexts) {
   for (const testsupport::WixSetPageText& text : testsupport::WixSetFirstPageTexts(set)) {
     const auto found = page.statics.find(text.control);
     ASSERT_NE(found, page.statics.end()) << "no Static with SetupControlId " << Utf8(text.control);
-    EXPECT_EQ(found->second, PageText(text.stringId, productName)) << Utf8(text.control);
+    EXPECT_EQ(found->second, PageText(L"WixUI_en-us.wxl", text.stringId)) << Utf8(text.control);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, WixSetWizard, ::testing::ValuesIn(testsupport::WixUiSets()),
-                         [](const ::testing::TestParamInfo<WixUiSet>& info) {
-                           return testsupport::WixUiSetName(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(WixSet, FirstPage, ::testing::ValuesIn(testsupport::EveryWixSet()),
+                         testsupport::WixSetRowName<testsupport::WholeSetCase>);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The main packages of the WiX UI dialog set bundles (tests/packages/wixsets),
 // seen by Windows Installer itself: run with its full user interface, each
 // announces the first page of its set, carries the properties the set reads
-// and the feature levels the sets choose between, and installs nothing.
+// and the feature levels the sets choose between, and installs nothing. One
+// row per package: the five the sets of both libraries share, and the
+// current library's InstallDir_ExtendedPathValidation's own.
 
 #include <gtest/gtest.h>
 
@@ -126,13 +128,13 @@ TEST_P(WixSetPackage, CarriesTheSetsPropertiesAndFixedCodes) {
   }
   EXPECT_EQ(Property(session.Get(), L"ProductCode"), set.productCode);
   EXPECT_EQ(Property(session.Get(), L"ProductName"), testsupport::WixSetProductName(set));
-  EXPECT_EQ(Property(session.Get(), L"WixUI_Mode"), platform::Utf8ToWide(set.name));
+  EXPECT_EQ(Property(session.Get(), L"WixUI_Mode"), platform::Utf8ToWide(set.package));
   EXPECT_EQ(Property(session.Get(), L"DefaultUIFont"), L"WixUI_Font_Normal");
 
   // InstallDirDlg (InstallDir, Advanced) edits the folder WIXUI_INSTALLDIR names.
   const std::wstring installDir = Property(session.Get(), L"WIXUI_INSTALLDIR");
-  const std::wstring name = platform::Utf8ToWide(set.name);
-  if (name == L"InstallDir" || name == L"Advanced") {
+  const std::wstring name = platform::Utf8ToWide(set.package);
+  if (name == L"InstallDir" || name == L"Advanced" || name == L"InstallDirExtendedPathValidation") {
     ASSERT_FALSE(installDir.empty());
     EXPECT_EQ(WithoutTrailingBackslash(Property(session.Get(), installDir.c_str())),
               WithoutTrailingBackslash(Property(session.Get(), L"ProgramFiles64Folder")) + L"\\SetupTestWixUI" +
@@ -184,9 +186,40 @@ TEST(WixSetPackageAdvanced, FolderActionsChooseThePerMachineFolder) {
   EXPECT_EQ(Property(session.Get(), L"WixAppFolder"), L"WixPerMachineFolder");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, WixSetPackage, ::testing::ValuesIn(testsupport::WixUiSets()),
-                         [](const ::testing::TestParamInfo<WixUiSet>& info) {
-                           return testsupport::WixUiSetName(info.param);
-                         });
+// InstallDir_ExtendedPathValidation's pages run the package's own
+// WixUIValidatePath_X64, which answers in WIXUI_INSTALLDIR_VALID: yes, unless
+// PATHCHECK_ANSWER (a test's command line) says otherwise.
+TEST(WixSetPackagePathCheck, TheCustomActionAnswersInWixUiInstallDirValid) {
+  LoadMsiLibrary();
+  const WixUiSet* set =
+      testsupport::FindWixUiSet(testsupport::WixUiLibrary::Wix4, "InstallDir_ExtendedPathValidation");
+  ASSERT_NE(set, nullptr);
+  for (const wchar_t* answer : {L"", L"0"}) {
+    platform::UniqueMsiHandle session;
+    (void)MsiSetInternalUIStub(INSTALLUILEVEL_NONE, nullptr);
+    ASSERT_EQ(MsiOpenPackageStub(testsupport::WixSetPackagePath(*set).c_str(), session.Put()),
+              static_cast<UINT>(ERROR_SUCCESS));
+    if (*answer != L'\0') {
+      ASSERT_EQ(MsiSetPropertyStub(session.Get(), L"PATHCHECK_ANSWER", answer), static_cast<UINT>(ERROR_SUCCESS));
+    }
+    EXPECT_EQ(Property(session.Get(), L"WIXUI_INSTALLDIR_VALID"), L"");
+    ASSERT_EQ(MsiDoActionStub(session.Get(), L"WixUIValidatePath_X64"), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_EQ(Property(session.Get(), L"WIXUI_INSTALLDIR_VALID"), *answer != L'\0' ? answer : L"1");
+  }
+}
+
+// One set per package.
+std::vector<WixUiSet> Packages() {
+  std::vector<WixUiSet> packages;
+  for (const WixUiSet& set : testsupport::AllWixUiSets()) {
+    bool known = false;
+    for (const WixUiSet& seen : packages) known = known || std::string(seen.package) == set.package;
+    if (!known) packages.push_back(set);
+  }
+  return packages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, WixSetPackage, ::testing::ValuesIn(Packages()),
+                         [](const ::testing::TestParamInfo<WixUiSet>& info) { return std::string(info.param.package); });
 
 }  // namespace

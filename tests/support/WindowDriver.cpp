@@ -209,6 +209,18 @@ bool FindControl(HWND dialog, const std::wstring& idOrText, ControlInfo& found) 
 
 bool Click(HWND button) { return button != nullptr && ::PostMessageW(button, BM_CLICK, 0, 0) != 0; }
 
+bool ClickWithTheMouse(HWND window) {
+  RECT rect = {};
+  if (window == nullptr || !::GetWindowRect(window, &rect)) return false;
+  if (!::SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)) return false;
+  INPUT inputs[2] = {};
+  inputs[0].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
 bool TypeText(HWND edit, const std::wstring& text) {
   if (edit == nullptr) return false;
   bool posted = ::PostMessageW(edit, EM_SETSEL, 0, -1) != 0 && ::PostMessageW(edit, WM_CLEAR, 0, 0) != 0;

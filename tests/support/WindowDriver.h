@@ -124,6 +124,9 @@ bool FindControl(HWND dialog, const std::wstring& idOrText, ControlInfo& found);
 
 // A click: BM_CLICK posted, never sent (the click may open a modal loop).
 bool Click(HWND button);
+// A click with the mouse at the middle of the window, through the window
+// system (SendInput), as a user makes it: a disabled window gets none.
+bool ClickWithTheMouse(HWND window);
 // Replaces an edit's text as typed: select all, clear, then one WM_CHAR per character.
 bool TypeText(HWND edit, const std::wstring& text);
 // Escape on a dialog: WM_COMMAND IDCANCEL posted to it.

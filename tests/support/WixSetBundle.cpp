@@ -50,8 +50,7 @@ std::wstring BuildFolder() {
 
 // The .wxs file of the library that defines a dialog or a UI element (the
 // library names each file after what it defines; WixUI_<X> lives in <X>.wxs).
-std::wstring FileDefining(const std::wstring& id) {
-  const std::wstring folder = WixUiLibraryFolder();
+std::wstring FileDefining(const std::wstring& folder, const std::wstring& id) {
   for (const std::wstring& candidate : {id + L".wxs", platform::StartsWith(id, L"WixUI_") ? id.substr(6) + L".wxs"
                                                                                             : std::wstring()}) {
     if (!candidate.empty() && Exists(folder + candidate)) return candidate;
@@ -91,30 +90,87 @@ std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); 
 
 }  // namespace
 
-const std::vector<WixUiSet>& WixUiSets() {
+const std::vector<WixUiLibrary>& WixUiLibraries() {
+  static const std::vector<WixUiLibrary> libraries = {WixUiLibrary::Wix3, WixUiLibrary::Wix4};
+  return libraries;
+}
+
+const char* WixUiLibraryLabel(WixUiLibrary library) { return library == WixUiLibrary::Wix4 ? "v4" : "v3"; }
+
+const wchar_t* WixUiLibraryFolderName(WixUiLibrary library) {
+  return library == WixUiLibrary::Wix4 ? L"wixui4" : L"wixui";
+}
+
+const std::vector<WixUiSet>& AllWixUiSets() {
+  constexpr WixUiLibrary v3 = WixUiLibrary::Wix3;
+  constexpr WixUiLibrary v4 = WixUiLibrary::Wix4;
+  // Package codes: product {6B1D0C3A-5E70-...-0000000057nn}, package 5E73
+  // (tests/packages/wixsets/CMakeLists.txt).
+#define WIXSET_CODES(nn) L"{6B1D0C3A-5E70-4000-8000-0000000057" nn "}", L"{6B1D0C3A-5E73-4000-8000-0000000057" nn "}"
   static const std::vector<WixUiSet> sets = {
-      {"Minimal", L"WixUI_Minimal.wxs", L"WelcomeEulaDlg", L"{6B1D0C3A-5E70-4000-8000-000000005701}",
-       L"{6B1D0C3A-5E73-4000-8000-000000005701}"},
-      {"InstallDir", L"WixUI_InstallDir.wxs", L"WelcomeDlg", L"{6B1D0C3A-5E70-4000-8000-000000005702}",
-       L"{6B1D0C3A-5E73-4000-8000-000000005702}"},
-      {"FeatureTree", L"WixUI_FeatureTree.wxs", L"WelcomeDlg", L"{6B1D0C3A-5E70-4000-8000-000000005703}",
-       L"{6B1D0C3A-5E73-4000-8000-000000005703}", L"WixSetFeatures.INSTALLDIR.wxs"},
-      {"Mondo", L"WixUI_Mondo.wxs", L"WelcomeDlg", L"{6B1D0C3A-5E70-4000-8000-000000005704}",
-       L"{6B1D0C3A-5E73-4000-8000-000000005704}", L"WixSetFeatures.INSTALLDIR.wxs"},
-      {"Advanced", L"WixUI_Advanced.wxs", L"AdvancedWelcomeEulaDlg", L"{6B1D0C3A-5E70-4000-8000-000000005705}",
-       L"{6B1D0C3A-5E73-4000-8000-000000005705}", L"WixSetFeatures.APPLICATIONFOLDER.wxs"},
+      {v3, "Minimal", L"WixUI_Minimal.wxs", L"WelcomeEulaDlg", "Minimal", WIXSET_CODES("01")},
+      {v3, "InstallDir", L"WixUI_InstallDir.wxs", L"WelcomeDlg", "InstallDir", WIXSET_CODES("02")},
+      {v3, "FeatureTree", L"WixUI_FeatureTree.wxs", L"WelcomeDlg", "FeatureTree", WIXSET_CODES("03"),
+       L"WixSetFeatures.INSTALLDIR.wxs"},
+      {v3, "Mondo", L"WixUI_Mondo.wxs", L"WelcomeDlg", "Mondo", WIXSET_CODES("04"), L"WixSetFeatures.INSTALLDIR.wxs"},
+      {v3, "Advanced", L"WixUI_Advanced.wxs", L"AdvancedWelcomeEulaDlg", "Advanced", WIXSET_CODES("05"),
+       L"WixSetFeatures.APPLICATIONFOLDER.wxs"},
+      {v4, "Minimal", L"WixUI_Minimal.wxs", L"WelcomeEulaDlg", "Minimal", WIXSET_CODES("01"), nullptr,
+       L"wix4\\Package.Minimal.wxs"},
+      {v4, "InstallDir", L"WixUI_InstallDir.wxs", L"WelcomeDlg", "InstallDir", WIXSET_CODES("02"), nullptr,
+       L"wix4\\Package.InstallDir.wxs"},
+      {v4, "FeatureTree", L"WixUI_FeatureTree.wxs", L"WelcomeDlg", "FeatureTree", WIXSET_CODES("03"),
+       L"wix4\\WixSetFeatures.INSTALLDIR.wxs", L"wix4\\Package.FeatureTree.wxs"},
+      {v4, "Mondo", L"WixUI_Mondo.wxs", L"WelcomeDlg", "Mondo", WIXSET_CODES("04"),
+       L"wix4\\WixSetFeatures.INSTALLDIR.wxs", L"wix4\\Package.Mondo.wxs"},
+      {v4, "Advanced", L"WixUI_Advanced.wxs", L"AdvancedWelcomeEulaDlg", "Advanced", WIXSET_CODES("05"),
+       L"wix4\\WixSetFeatures.APPLICATIONFOLDER.wxs", L"wix4\\Package.Advanced.wxs"},
+      // The same source file as InstallDir, its other fragment: the folder
+      // check is the package's own custom action.
+      {v4, "InstallDir_ExtendedPathValidation", L"WixUI_InstallDir.wxs", L"WelcomeDlg",
+       "InstallDirExtendedPathValidation", WIXSET_CODES("06"), nullptr,
+       L"wix4\\Package.InstallDirExtendedPathValidation.wxs"},
   };
+#undef WIXSET_CODES
   return sets;
+}
+
+const std::vector<WixUiSet>& WixUiSets(WixUiLibrary library) {
+  static const auto ofLibrary = [](WixUiLibrary wanted) {
+    std::vector<WixUiSet> sets;
+    for (const WixUiSet& set : AllWixUiSets()) {
+      if (set.library == wanted) sets.push_back(set);
+    }
+    return sets;
+  };
+  static const std::vector<WixUiSet> v3 = ofLibrary(WixUiLibrary::Wix3);
+  static const std::vector<WixUiSet> v4 = ofLibrary(WixUiLibrary::Wix4);
+  return library == WixUiLibrary::Wix4 ? v4 : v3;
+}
+
+const WixUiSet* FindWixUiSet(WixUiLibrary library, const std::string& name) {
+  for (const WixUiSet& set : AllWixUiSets()) {
+    if (set.library == library && name == set.name) return &set;
+  }
+  return nullptr;
 }
 
 std::string WixUiSetName(const WixUiSet& set) { return set.name; }
 
-void PrintTo(const WixUiSet& set, std::ostream* os) { *os << "WixUI_" << set.name; }
+std::string WixUiSetRowName(const WixUiSet& set) {
+  return std::string(WixUiLibraryLabel(set.library)) + "_" + set.name;
+}
 
-std::wstring WixSetProductName(const WixUiSet& set) { return L"Setup Test WixUI " + platform::Utf8ToWide(set.name); }
+void PrintTo(const WixUiSet& set, std::ostream* os) {
+  *os << WixUiLibraryLabel(set.library) << " WixUI_" << set.name;
+}
+
+std::wstring WixSetProductName(const WixUiSet& set) {
+  return L"Setup Test WixUI " + platform::Utf8ToWide(set.package);
+}
 
 std::wstring WixSetPackagePath(const WixUiSet& set) {
-  return PackageFolder() + L"WixSet" + platform::Utf8ToWide(set.name) + L".msi";
+  return PackageFolder() + L"WixSet" + platform::Utf8ToWide(set.package) + L".msi";
 }
 
 std::vector<WixSetPageText> WixSetFirstPageTexts(const WixUiSet& set) {
@@ -124,13 +180,17 @@ std::vector<WixSetPageText> WixSetFirstPageTexts(const WixUiSet& set) {
   return {{L"Title", L"AdvancedWelcomeEulaDlgTitle"}};
 }
 
-std::wstring WixUiLibraryString(const std::wstring& wxlFile, const std::wstring& stringId) {
+std::wstring WixUiLibraryString(const std::wstring& wxlFile, const std::wstring& stringId, WixUiLibrary library) {
   CXmlNode root;
   std::wstring error;
-  if (!CParser::LoadXmlFile(WixUiLibraryFolder() + wxlFile, root, error)) return L"<" + wxlFile + L" unreadable>";
+  if (!CParser::LoadXmlFile(WixUiLibraryFolder(library) + wxlFile, root, error)) {
+    return L"<" + wxlFile + L" unreadable>";
+  }
   if (auto strings = root.SelectNodes(L"String")) {
     for (const CXmlNode& element : *strings) {
-      if (element.GetAttribute(L"Id") == stringId) return element.GetText();
+      if (element.GetAttribute(L"Id") != stringId) continue;
+      const std::wstring value = element.GetAttribute(L"Value");
+      return value.empty() ? element.GetText() : value;
     }
   }
   return L"<no string " + stringId + L" in " + wxlFile + L">";
@@ -142,16 +202,16 @@ std::wstring WithoutTextStyle(const std::wstring& text) {
   return close == std::wstring::npos ? text : text.substr(close + 1);
 }
 
-std::wstring WixUiLibraryFolder() {
+std::wstring WixUiLibraryFolder(WixUiLibrary library) {
   const std::wstring shared = SharedFolder();
-  return shared.empty() ? std::wstring() : shared + L"wixui\\";
+  return shared.empty() ? std::wstring() : shared + WixUiLibraryFolderName(library) + L"\\";
 }
 
-std::wstring WixUiLibraryMissingReason() {
-  const std::wstring folder = WixUiLibraryFolder();
+std::wstring WixUiLibraryMissingReason(WixUiLibrary library) {
+  const std::wstring folder = WixUiLibraryFolder(library);
   if (folder.empty()) {
-    return L"SETUP_TEST_SHARED_DIR is not set: no WiX UI library (../shared/wixui) to read; ./dev sets it from "
-           L"SETUP_SHARED_DIR or ../shared";
+    return std::wstring(L"SETUP_TEST_SHARED_DIR is not set: no WiX UI library (../shared/") +
+           WixUiLibraryFolderName(library) + L") to read; ./dev sets it from SETUP_SHARED_DIR or ../shared";
   }
   if (!IsFolder(folder)) {
     return L"the WiX UI library is not there: looked for " + folder +
@@ -160,8 +220,8 @@ std::wstring WixUiLibraryMissingReason() {
   return {};
 }
 
-std::vector<std::wstring> WixSetSourceFiles(const std::wstring& setFile) {
-  const std::wstring folder = WixUiLibraryFolder();
+std::vector<std::wstring> WixSetSourceFiles(const std::wstring& setFile, WixUiLibrary library) {
+  const std::wstring folder = WixUiLibraryFolder(library);
   std::set<std::wstring> found;
   std::vector<std::wstring> pending = {setFile};
   while (!pending.empty()) {
@@ -169,7 +229,7 @@ std::vector<std::wstring> WixSetSourceFiles(const std::wstring& setFile) {
     pending.pop_back();
     if (!found.insert(file).second) continue;
     for (const std::wstring& id : NamedIds(folder + file)) {
-      const std::wstring defining = FileDefining(id);
+      const std::wstring defining = FileDefining(folder, id);
       if (!defining.empty() && found.count(defining) == 0) pending.push_back(defining);
     }
   }
@@ -195,23 +255,26 @@ WixSetBundle::WixSetBundle(const WixUiSet& set, const std::wstring& name)
     : WixSetBundle(set, name, MinimalStyleConfig(), MinimalMainDialogConfig()) {}
 
 WixSetBundle::WixSetBundle(const WixUiSet& set, const std::wstring& name, const std::string& styleConfig,
-                           const std::string& mainDialogConfig) {
-  problem_ = WixUiLibraryMissingReason();
+                           const std::string& mainDialogConfig)
+    : productCode_(set.productCode) {
+  problem_ = WixUiLibraryMissingReason(set.library);
   if (!problem_.empty()) return;
   const std::wstring parent = BuildFolder() + L"wixset-bundles\\";
   CreateFolders(parent);
-  folder_ = platform::Format(L"%s%s_%lu\\", parent.c_str(), name.c_str(), ::GetCurrentProcessId());
+  folder_ = platform::Format(L"%s%hs_%s_%lu\\", parent.c_str(), WixUiLibraryLabel(set.library), name.c_str(),
+                             ::GetCurrentProcessId());
   RemoveFolder(folder_);
   CreateFolders(folder_ + L"SetupData\\Configuration\\");
   CreateFolders(folder_ + L"SetupData\\Packages\\");
   CreateFolders(folder_ + L"Logs\\");
 
-  const std::wstring library = RelativePath(folder_, WixUiLibraryFolder());
+  const std::wstring libraryFolder = WixUiLibraryFolder(set.library);
+  const std::wstring library = RelativePath(folder_, libraryFolder);
   if (library.empty()) {
-    problem_ = L"the bundle folder " + folder_ + L" cannot reach " + WixUiLibraryFolder() + L" by a relative path";
+    problem_ = L"the bundle folder " + folder_ + L" cannot reach " + libraryFolder + L" by a relative path";
     return;
   }
-  const std::wstring package = L"SetupData\\Packages\\WixSet" + platform::Utf8ToWide(set.name) + L".msi";
+  const std::wstring package = L"SetupData\\Packages\\WixSet" + platform::Utf8ToWide(set.package) + L".msi";
   if (!::CopyFileW((TestedBinFolder() + L"Setup.exe").c_str(), SetupExe().c_str(), FALSE) ||
       !::CopyFileW(WixSetPackagePath(set).c_str(), (folder_ + package).c_str(), FALSE)) {
     problem_ = L"Setup.exe or " + WixSetPackagePath(set) + L" could not be copied into " + folder_;
@@ -219,17 +282,19 @@ WixSetBundle::WixSetBundle(const WixUiSet& set, const std::wstring& name, const 
   }
 
   std::string sources;
-  for (const std::wstring& file : WixSetSourceFiles(set.setFile)) {
+  for (const std::wstring& file : WixSetSourceFiles(set.setFile, set.library)) {
     wixFiles_.push_back(library + L"\\" + file);
     sources += "<WixFile Path=\"" + Utf8(wixFiles_.back()) + "\"/>";
   }
-  if (set.featureSource != nullptr) {
+  // The package's own sources, after the library's, as a project lists them.
+  for (const wchar_t* own : {set.featureSource, set.projectSource}) {
+    if (own == nullptr) continue;
     const std::wstring packages = RelativePath(folder_, SourceFolder() + L"tests\\packages\\wixsets\\");
     if (packages.empty()) {
       problem_ = L"the bundle folder " + folder_ + L" cannot reach the package sources by a relative path";
       return;
     }
-    wixFiles_.push_back(packages + L"\\" + set.featureSource);
+    wixFiles_.push_back(packages + L"\\" + own);
     sources += "<WixFile Path=\"" + Utf8(wixFiles_.back()) + "\"/>";
   }
   const std::string config =

@@ -39,8 +39,10 @@ bool WixSetRun::Follow(const std::vector<WixSetStep>& steps, DWORD firstTimeoutM
     timeout = kStepTimeoutMs;
     seen_.push_back(step.page);
     last_ = page;
+    if (step.refused != nullptr && !Refuses(page, step.refused)) return false;
     for (const std::wstring& control : step.clicks) {
-      if (!Click(page.window, control)) {
+      const bool withTheMouse = step.refused != nullptr && control == step.refused;
+      if (!Click(page.window, control, withTheMouse)) {
         trouble_ = "could not click " + Utf8(control) + " on " + Utf8(step.page) + "\n" + Describe();
         return false;
       }
@@ -63,7 +65,7 @@ bool WixSetRun::FollowToTheEnd(const std::vector<WixSetStep>& steps) {
   return true;
 }
 
-bool WixSetRun::Click(HWND dialog, const std::wstring& idOrText) const {
+bool WixSetRun::Click(HWND dialog, const std::wstring& idOrText, bool withTheMouse) const {
   const ULONGLONG deadline = ::GetTickCount64() + kStepTimeoutMs;
   // "A|B": whichever of the two shows (sets show one of two buttons in one
   // place, such as Change and ChangeNoShield, by a condition).
@@ -72,12 +74,52 @@ bool WixSetRun::Click(HWND dialog, const std::wstring& idOrText) const {
     for (const std::wstring& alternative : alternatives) {
       ControlInfo control;
       if (FindControl(dialog, alternative, control) && control.visible && control.enabled) {
-        return testsupport::Click(control.window);
+        return withTheMouse ? ClickWithTheMouse(control.window) : testsupport::Click(control.window);
       }
     }
     if (::GetTickCount64() >= deadline || !process_.IsRunning()) return false;
     ::Sleep(25);
   }
+}
+
+bool WixSetRun::Refuses(const DialogWindow& page, const std::wstring& idOrText) {
+  const std::string where = Utf8(idOrText) + " on " + Utf8(page.id);
+  ControlInfo control;
+  if (!FindControl(page.window, idOrText, control) || !control.visible) {
+    trouble_ = "no visible " + where + "\n" + Describe();
+    return false;
+  }
+  if (control.enabled) {
+    trouble_ = where + " shows enabled: nothing holds it shut\n" + Describe();
+    return false;
+  }
+  if (!ClickWithTheMouse(control.window)) {
+    trouble_ = "the mouse could not click " + where + "\n" + Describe();
+    return false;
+  }
+  // What the click would start (another page, a spawned dialog, the
+  // installation's progress page) shows within moments.
+  const ULONGLONG deadline = ::GetTickCount64() + kRefusalWatchMs;
+  std::string happened;
+  while (happened.empty()) {
+    const DialogWindow current = driver_.CurrentPage();
+    const std::vector<DialogWindow> spawned = driver_.SpawnedDialogs();
+    if (!process_.IsRunning()) {
+      happened = "Setup.exe ended";
+    } else if (current.window != page.window) {
+      happened = "the page " + Utf8(current.id) + " replaced it";
+    } else if (!spawned.empty()) {
+      happened = "the dialog " + Utf8(spawned.front().id) + " opened";
+    } else if (!bundle_.ProductCode().empty() && IsWixSetProductInstalled(bundle_.ProductCode())) {
+      happened = "the product was installed";
+    } else if (::GetTickCount64() >= deadline) {
+      return true;
+    } else {
+      ::Sleep(50);
+    }
+  }
+  trouble_ = "a click on " + where + ", shown disabled, was not refused: " + happened + "\n" + Describe();
+  return false;
 }
 
 std::wstring WixSetRun::Text(HWND dialog, const std::wstring& id) {

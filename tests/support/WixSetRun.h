@@ -21,12 +21,21 @@ namespace testsupport {
 struct WixSetStep {
   const wchar_t* page;
   std::vector<std::wstring> clicks;
+  // A control the page must hold shut when it comes (the licence page's Next
+  // before the box is checked): it shows disabled, and a click on it with
+  // the mouse, made first, changes nothing: the page stays, no dialog opens,
+  // nothing is installed. Where it comes again among `clicks`, it is clicked
+  // with the mouse there too, so the same click is seen to act once the
+  // page opens the control.
+  const wchar_t* refused = nullptr;
 };
 
 class WixSetRun {
  public:
   static constexpr DWORD kFirstPageTimeoutMs = 60000;
   static constexpr DWORD kStepTimeoutMs = 60000;
+  // How long a refused click is watched for what it might start.
+  static constexpr DWORD kRefusalWatchMs = 1500;
 
   // `arguments` follow the program on the command line.
   explicit WixSetRun(const WixSetBundle& bundle, const std::wstring& arguments = L"");
@@ -45,8 +54,13 @@ class WixSetRun {
   // Follow, then the process must end by itself with exit code 0.
   [[nodiscard]] bool FollowToTheEnd(const std::vector<WixSetStep>& steps);
 
-  // Clicks the control of the dialog once it shows enabled.
-  [[nodiscard]] bool Click(HWND dialog, const std::wstring& idOrText) const;
+  // Clicks the control of the dialog once it shows enabled (BM_CLICK, or
+  // with the mouse).
+  [[nodiscard]] bool Click(HWND dialog, const std::wstring& idOrText, bool withTheMouse = false) const;
+  // The refusal of a WixSetStep: true when the control shows disabled and a
+  // mouse click on it leaves the run as it was; otherwise false, with what
+  // happened in Trouble().
+  [[nodiscard]] bool Refuses(const DialogWindow& page, const std::wstring& idOrText);
   // The text of a control of the dialog; "<no control ...>" when there is none.
   [[nodiscard]] static std::wstring Text(HWND dialog, const std::wstring& id);
 
