@@ -13,12 +13,12 @@ assemble_bench_bundle() {
   mkdir -p "$work/SetupData/Configuration" "$work/SetupData/Packages" "$work/SetupData/Wix/Localization" "$work/Logs"
   cp "$bin/Setup.exe" "$work/"
   cp "$packages/demo/HalvorskStudio.msi" "$work/SetupData/Packages/"
-  cp "$demo/Wix/StudioUI.wxs" "$demo/Wix/StudioFeatures.wxs" "$work/SetupData/Wix/"
+  cp "$demo/Wix/StudioUI.wxs" "$demo/Wix/StudioUserInfo.wxs" "$demo/Wix/StudioFeatures.wxs" "$work/SetupData/Wix/"
   cp "$demo/Wix/Localization/en-us.wxl" "$demo/Wix/Localization/Studio.en-us.wxl" "$work/SetupData/Wix/Localization/"
   cp "$demo/Configuration/StyleConfig.xml" "$demo/Configuration/ConfigForMainDialog.xml" "$work/SetupData/Configuration/"
 
   WORK_WIN="$(winepath -w "$work")"
-  local products='<Product Sequence="1" Type="MSI" ProductName="Halvorsk Studio 4.2" Id="{3F2A7C11-5B8E-4D20-9A61-7C0E5B2D4C10}" MainProduct="true" WixSource="true" Location="SetupData\Packages\HalvorskStudio.msi" UninstallCommand="{3F2A7C11-5B8E-4D20-9A61-7C0E5B2D4A10}"><WixSrc><WixFile Path="SetupData\Wix\StudioUI.wxs"/><WixFile Path="SetupData\Wix\StudioFeatures.wxs"/></WixSrc><LocalizationSetting><Language Id="1033" Name="English"><LocalizationFiles FileName="SetupData\Wix\Localization\en-us.wxl"/><LocalizationFiles FileName="SetupData\Wix\Localization\Studio.en-us.wxl"/></Language></LocalizationSetting></Product>'
+  local products='<Product Sequence="1" Type="MSI" ProductName="Halvorsk Studio 4.2" Id="{3F2A7C11-5B8E-4D20-9A61-7C0E5B2D4C10}" MainProduct="true" WixSource="true" Location="SetupData\Packages\HalvorskStudio.msi" UninstallCommand="{3F2A7C11-5B8E-4D20-9A61-7C0E5B2D4A10}"><WixSrc><WixFile Path="SetupData\Wix\StudioUI.wxs"/><WixFile Path="SetupData\Wix\StudioUserInfo.wxs"/><WixFile Path="SetupData\Wix\StudioFeatures.wxs"/></WixSrc><LocalizationSetting><Language Id="1033" Name="English"><LocalizationFiles FileName="SetupData\Wix\Localization\en-us.wxl"/><LocalizationFiles FileName="SetupData\Wix\Localization\Studio.en-us.wxl"/></Language></LocalizationSetting></Product>'
   local codes=(B1 B2 B3 B4 B5 B6 B7 B8 B9 BA)
   local sequence=1 n name code
   for n in $(seq 1 $((msi_count - 1))); do

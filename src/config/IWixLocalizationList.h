@@ -33,6 +33,11 @@ class IWixLocalizationListForParser {
  public:
   // False (and a warning) when the id exists; the first text is kept.
   virtual bool AddLocalization(const std::wstring& id, const std::wstring& text) = 0;
+  // The same for a string a library marks Overridable: a later string of the
+  // same id that is not overridable (the bundle's own) takes its place, and a
+  // later overridable one never replaces a text that is there. True when the
+  // text was taken.
+  virtual bool AddLocalization(const std::wstring& id, const std::wstring& text, bool overridable) = 0;
   // A control's localized size and text; false (and a warning) when the
   // control has some already: the first is kept, as with the texts.
   virtual bool AddControlOverride(const std::wstring& dialogId, const std::wstring& controlId,

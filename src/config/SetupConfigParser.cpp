@@ -524,12 +524,29 @@ bool CSetupConfigParser::ParseProductLanguages(const CXmlNode& product, IProduct
   return true;
 }
 
+// The values the WiX compiler would get with -d, for the preprocessor that
+// runs over every WiX source.
+void CSetupConfigParser::ParseWixDefines(const CXmlNode& product, CWixFileContainer& container) {
+  auto defines = product.SelectNodes(L"WixSrc/Define");
+  if (!defines) return;
+  for (const CXmlNode& define : *defines) {
+    const std::wstring name = define.GetAttribute(L"Name");
+    const std::wstring value = define.GetAttribute(L"Value");
+    if (name.empty()) {
+      LogWarning(L"A WixSrc/Define in SetupConfig.xml has no Name (Value \"%s\"); it is ignored.", value.c_str());
+      continue;
+    }
+    container.AddDefine(name, value);
+  }
+}
+
 bool CSetupConfigParser::ParseWixSource(const CXmlNode& product) {
   LogDebug(L"Parsing of Wix Source file in SetupConfig.xml started...");
   auto wixFiles = product.SelectNodes(L"WixSrc/WixFile");
   if (!wixFiles || wixFiles->empty()) return true;
   if (CWixFileContainer* container = writer_.GetOrCreateWixFileContainer(static_cast<int>(wixFiles->size()))) {
     for (const CXmlNode& wixFile : *wixFiles) container->AddPath(wixFile.GetAttribute(L"Path"));
+    ParseWixDefines(product, *container);
   }
 
   auto languages = product.SelectNodes(L"LocalizationSetting/Language");

@@ -14,6 +14,7 @@ class IBrandDetailsList;
 class IProductGroupForParser;
 class IProductListForParser;
 class IProductAttributesForParser;
+class CWixFileContainer;
 
 class CSetupConfigParser {
  public:
@@ -57,6 +58,8 @@ class CSetupConfigParser {
                                   const std::wstring& groupSequence);
   [[nodiscard]] bool ParseProductLanguages(const CXmlNode& product, IProductAttributesForParser& productWriter);
   [[nodiscard]] bool ParseWixSource(const CXmlNode& product);
+  // WixSrc/Define: a Name without a value is logged and skipped.
+  static void ParseWixDefines(const CXmlNode& product, CWixFileContainer& container);
 
  private:
   // The attributes a ProductGroup and a Product understand, matched exactly.

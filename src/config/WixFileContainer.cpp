@@ -19,6 +19,14 @@ void CWixFileContainer::AddPath(const std::wstring& path) {
   }
 }
 
+void CWixFileContainer::AddDefine(const std::wstring& name, const std::wstring& value) {
+  try {
+    defines_.emplace_back(name, value);
+  } catch (...) {
+    LogError(L"CWixFileContainer::AddDefine() - Unable to add the variable %s.", name.c_str());
+  }
+}
+
 std::wstring CWixFileContainer::GetNextPath() {
   if (cursor_ >= paths_.size()) return std::wstring();
   return paths_[cursor_++];

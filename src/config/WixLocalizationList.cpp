@@ -12,7 +12,20 @@ std::wstring CWixLocalizationList::GetLocalizedText(const std::wstring& id) cons
 bool CWixLocalizationList::HasLocalization(const std::wstring& id) const { return texts_.count(id) != 0; }
 
 bool CWixLocalizationList::AddLocalization(const std::wstring& id, const std::wstring& text) {
+  return AddLocalization(id, text, false);
+}
+
+bool CWixLocalizationList::AddLocalization(const std::wstring& id, const std::wstring& text, bool overridable) {
   auto found = texts_.find(id);
+  if (found != texts_.end() && overridable) {
+    LogDebug(L"The overridable string %s is already defined; the text %s is kept.", id.c_str(), found->second.c_str());
+    return false;
+  }
+  if (found != texts_.end() && overridable_.erase(id) != 0) {
+    LogDebug(L"The string %s overrides the library's text %s.", id.c_str(), found->second.c_str());
+    found->second = text;
+    return true;
+  }
   if (found != texts_.end()) {
     LogWarning(L"The key %s is already available with an associated value of %s in localization list", id.c_str(),
                found->second.c_str());
@@ -20,6 +33,7 @@ bool CWixLocalizationList::AddLocalization(const std::wstring& id, const std::ws
   }
   try {
     texts_.emplace(id, text);
+    if (overridable) overridable_.insert(id);
   } catch (...) {
     LogError(L"CWixLocalizationList::AddLocalization() - Unable to add the id %s.", id.c_str());
     return false;
@@ -53,5 +67,6 @@ bool CWixLocalizationList::AddControlOverride(const std::wstring& dialogId, cons
 
 void CWixLocalizationList::Clear() {
   texts_.clear();
+  overridable_.clear();
   controls_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <utility>
 #include <string>
 
@@ -22,12 +23,15 @@ class CWixLocalizationList : public IWixLocalizationList, public IWixLocalizatio
 
   // IWixLocalizationListForParser
   bool AddLocalization(const std::wstring& id, const std::wstring& text) override;
+  bool AddLocalization(const std::wstring& id, const std::wstring& text, bool overridable) override;
   bool AddControlOverride(const std::wstring& dialogId, const std::wstring& controlId,
                           const WixControlOverride& values) override;
   void Clear() override;
 
  private:
   std::map<std::wstring, std::wstring> texts_;
+  // Ids whose text a library marked overridable and nobody has overridden yet.
+  std::set<std::wstring> overridable_;
   // Dialog id, control id -> the control's localized values.
   std::map<std::pair<std::wstring, std::wstring>, WixControlOverride> controls_;
 };

@@ -247,8 +247,13 @@ bool CMSIManager::HasCustomAction(const std::wstring& action) {
 }
 
 bool CMSIManager::RunMissingWixUiAction(const std::wstring& action, unsigned& result) {
-  const bool validate = action == L"WixUIValidatePath";
-  if ((!validate && action != L"WixUIPrintEula") || HasCustomAction(action)) return false;
+  // The current library names one action per platform ("WixUIValidatePath_X64").
+  std::wstring name = action;
+  for (const wchar_t* suffix : {L"_X86", L"_X64", L"_A64"}) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, suffix) == 0) name.resize(name.size() - 4);
+  }
+  const bool validate = name == L"WixUIValidatePath";
+  if ((!validate && name != L"WixUIPrintEula") || HasCustomAction(action)) return false;
   result = ERROR_SUCCESS;
   if (!validate) {
     LogInformation(L"The custom action %s is not in the package; printing the license is not available.",

@@ -66,6 +66,7 @@ enum WixConditionAction : int {
   kConditionHide = 1,
   kConditionEnable = 2,
   kConditionDisable = 3,
+  kConditionDefault = 4,  // the control becomes the page's default button
 };
 
 struct WixListItem {

@@ -20,7 +20,25 @@ constexpr const wchar_t* kSubscribeEvents[] = {L"ActionData",       L"ActionText
                                                L"IgnoreChange",     L"SelectionNoItems", L"SelectionPath",
                                                L"SelectionPathOn",  L"SelectionDescription", L"SelectionSize"};
 constexpr const wchar_t* kSubscribeAttributes[] = {L"Enabled", L"Visible", L"Text", L"Progress", L"IgnoreChange"};
-constexpr const wchar_t* kConditionActions[] = {L"show", L"hide", L"enable", L"disable"};
+constexpr const wchar_t* kConditionActions[] = {L"show", L"hide", L"enable", L"disable", L"default"};
+
+// The current schema's control conditions, one attribute per action.
+struct ConditionAttribute {
+  const wchar_t* name;
+  int action;
+};
+constexpr ConditionAttribute kConditionAttributes[] = {
+    {L"ShowCondition", kConditionShow},       {L"HideCondition", kConditionHide},
+    {L"EnableCondition", kConditionEnable},   {L"DisableCondition", kConditionDisable},
+    {L"DefaultCondition", kConditionDefault},
+};
+
+int ConditionActionOfAttribute(const std::wstring& name) {
+  for (const ConditionAttribute& entry : kConditionAttributes) {
+    if (name == entry.name) return entry.action;
+  }
+  return -1;
+}
 
 constexpr unsigned Kind(int type) { return 1u << type; }
 constexpr unsigned kAllKinds = 0xFFFFFFFFu;
@@ -93,12 +111,6 @@ int IconSizeBits(int size) {
   }
 }
 
-// A property name goes into a query between double quotes; one holding a
-// quote cannot name a WiX property and is not queried.
-bool IsQueryableProperty(const std::wstring& property) {
-  return !property.empty() && property.find(L'"') == std::wstring::npos;
-}
-
 }  // namespace
 
 CWixControlReader::CWixControlReader(const IWixLocalizationList* strings, const IWixRectConverter& converter)
@@ -137,31 +149,34 @@ WixPublish CWixControlReader::ReadPublish(const CXmlNode& element) {
     publish.event = element.GetAttribute(L"Event");
   }
   publish.argument = element.GetAttribute(L"Value");
-  publish.condition = element.GetText();
+  // The current schema writes the condition as an attribute, the older one as the content.
+  CXmlNode condition = element.GetAttributeNode(L"Condition");
+  publish.condition = condition ? condition.GetValue() : element.GetText();
   return publish;
 }
 
-std::unique_ptr<CWixControl> CWixControlReader::ReadControl(const CXmlNode& element,
-                                                            const std::wstring& dialogId) const {
+CWixControlReader::Result CWixControlReader::ReadControl(const CXmlNode& element, const std::wstring& dialogId,
+                                                        std::unique_ptr<CWixControl>& control) const {
+  control.reset();
   const std::wstring id = element.GetAttribute(L"Id");
   if (id.empty()) {
     LogError(L"CWixControlReader::ReadControl() - A control of the dialog %s has no Id.", dialogId.c_str());
-    return nullptr;
+    return Result::kFailed;
   }
   const std::wstring typeName = element.GetAttribute(L"Type");
-  int type = GetControlType(typeName);
+  const int type = GetControlType(typeName);
   if (type == kWixUnknownControl) {
-    LogError(L"CWixControlReader::ReadControl() - Unknown control type \"%s\" of the control %s in the dialog %s.",
-             typeName.c_str(), id.c_str(), dialogId.c_str());
-    return nullptr;
+    // A type a later Windows Installer adds (a Hyperlink) or a misspelling:
+    // the rest of the page still makes sense without it.
+    LogWarning(L"CWixControlReader::ReadControl() - The control %s of the dialog %s has the type \"%s\", which this "
+               L"setup cannot show; the page is shown without it.",
+               id.c_str(), dialogId.c_str(), typeName.c_str());
+    return Result::kSkipped;
   }
-  auto control = std::make_unique<CWixControl>(id, type);
+  control = std::make_unique<CWixControl>(id, type);
   ReadAttributes(element, dialogId, *control);
-  if (type == kWixComboBox) ReadListItems(element, *control, L"ComboBox");
-  if (type == kWixListBox) ReadListItems(element, *control, L"ListBox");
-  if (type == kWixRadioButtonGroup) ReadRadioButtons(element, *control);
   ReadChildren(element, *control);
-  return control;
+  return Result::kRead;
 }
 
 void CWixControlReader::ReadAttributes(const CXmlNode& element, const std::wstring& dialogId,
@@ -203,6 +218,8 @@ void CWixControlReader::ReadAttributes(const CXmlNode& element, const std::wstri
       if (IsYes(value)) word &= ~wixbits::kEnabled;
     } else if (name == L"CheckBoxValue") {
       control.SetCheckBoxValue(value);
+    } else if (const int action = ConditionActionOfAttribute(name); action >= 0) {
+      control.AddCondition(WixCondition{action, value});
     } else if (name == L"IconSize") {
       if ((kIconSizedKinds & Kind(type)) != 0) word |= IconSizeBits(platform::ToInt(value));
     } else if (IsYes(value)) {
@@ -257,41 +274,41 @@ void CWixControlReader::ReadChildren(const CXmlNode& element, CWixControl& contr
       if (!source.empty()) {
         control.SetTextSourceFile(source);
       } else if (control.GetText().empty()) {
+        // The current schema writes <Text Value="..."/>.
+        CXmlNode value = child.GetAttributeNode(L"Value");
         std::wstring style;
-        std::wstring text = SplitStyledText(strings_, child.GetText(), style);
+        std::wstring text = SplitStyledText(strings_, value ? value.GetValue() : child.GetText(), style);
         control.SetText(text, style);
       }
     }
   }
 }
 
-void CWixControlReader::ReadListItems(const CXmlNode& element, CWixControl& control,
-                                      const wchar_t* listElement) const {
-  if (!IsQueryableProperty(control.GetProperty())) return;
-  // Lists are authored beside the dialogs, under the same UI element.
-  auto items = element.SelectNodes(
-      platform::Format(L"../../%s[@Property=\"%s\"]/ListItem", listElement, control.GetProperty().c_str()));
-  if (!items) return;
-  for (const CXmlNode& item : *items) {
-    control.AddItem(WixListItem{item.GetAttribute(L"Value"), Resolve(item.GetAttribute(L"Text"))});
+std::vector<WixListItem> CWixControlReader::ReadListItems(const CXmlNode& list) const {
+  std::vector<WixListItem> items;
+  auto elements = list.SelectNodes(L"ListItem");
+  if (!elements) return items;
+  for (const CXmlNode& item : *elements) {
+    items.push_back(WixListItem{item.GetAttribute(L"Value"), Resolve(item.GetAttribute(L"Text"))});
   }
+  return items;
 }
 
-void CWixControlReader::ReadRadioButtons(const CXmlNode& element, CWixControl& control) const {
-  if (!IsQueryableProperty(control.GetProperty())) return;
-  auto buttons = element.SelectNodes(
-      platform::Format(L"//RadioButtonGroup[@Property=\"%s\"]/RadioButton", control.GetProperty().c_str()));
-  if (!buttons) return;
-  for (const CXmlNode& button : *buttons) {
-    int x = platform::ToInt(button.GetAttribute(L"X"));
-    int y = platform::ToInt(button.GetAttribute(L"Y"));
-    int width = platform::ToInt(button.GetAttribute(L"Width"));
-    int height = platform::ToInt(button.GetAttribute(L"Height"));
+std::vector<WixRadioButton> CWixControlReader::ReadRadioButtons(const CXmlNode& group) const {
+  std::vector<WixRadioButton> buttons;
+  auto elements = group.SelectNodes(L"RadioButton");
+  if (!elements) return buttons;
+  for (const CXmlNode& button : *elements) {
+    const int x = platform::ToInt(button.GetAttribute(L"X"));
+    const int y = platform::ToInt(button.GetAttribute(L"Y"));
+    const int width = platform::ToInt(button.GetAttribute(L"Width"));
+    const int height = platform::ToInt(button.GetAttribute(L"Height"));
     WixRadioButton radio;
     radio.value = button.GetAttribute(L"Value");
     radio.text = SplitStyledText(strings_, button.GetAttribute(L"Text"), radio.textStyle);
     radio.toolTip = Resolve(button.GetAttribute(L"ToolTip"));
     radio.rect = converter_.ScaleRect(RECT{x, y, x + width, y + height});
-    control.AddRadioButton(std::move(radio));
+    buttons.push_back(std::move(radio));
   }
+  return buttons;
 }

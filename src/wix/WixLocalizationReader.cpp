@@ -55,6 +55,7 @@ bool CWixLocalizationReader::ReadStrings(const std::wstring& filePath) {
     if (!errorText.empty()) LogDebug(errorText);
     return false;
   }
+  if (!IsWixLocalizationRoot(root, filePath)) return false;
   IWixLocalizationListForParser* table = recordForParser_.GetOrCreateWixLocalizationList();
   if (table == nullptr) {
     LogError(L"Error in parsing the localization files, %s", filePath.c_str());
@@ -67,12 +68,32 @@ bool CWixLocalizationReader::ReadStrings(const std::wstring& filePath) {
   }
   const std::wstring folder = record_.GetSetupFolder();
   for (const CXmlNode& element : *strings) {
-    std::wstring text = element.GetText();
+    // The current schema keeps the text in Value; the older one in the content.
+    CXmlNode value = element.GetAttributeNode(L"Value");
+    std::wstring text = value ? value.GetValue() : element.GetText();
     (void)platform::ReplaceAll(text, L"[CurrentDir]", folder);
-    (void)table->AddLocalization(element.GetAttribute(L"Id"), text);
+    (void)table->AddLocalization(element.GetAttribute(L"Id"), text, element.GetAttribute(L"Overridable") == L"yes");
   }
   ReadControlOverrides(root, *table);
   return true;
+}
+
+bool CWixLocalizationReader::IsWixLocalizationRoot(const CXmlNode& root, const std::wstring& filePath) {
+  static const wchar_t* const kNamespaces[] = {L"http://schemas.microsoft.com/wix/2006/localization",
+                                               L"http://wixtoolset.org/schemas/v4/wxl", L""};
+  const std::wstring uri = root.GetNamespaceUri();
+  const std::wstring name = root.GetBaseName();
+  if (name == L"WixLocalization") {
+    for (const wchar_t* known : kNamespaces) {
+      if (uri == known) return true;
+    }
+  }
+  // A file of another kind (a WiX source, another vendor's strings) would
+  // otherwise load as a table without strings: every page would show raw ids.
+  LogError(L"The localization file %s is not a WiX localization: its root element is %s in the namespace \"%s\"; it is "
+           L"not read.",
+           filePath.c_str(), name.c_str(), uri.c_str());
+  return false;
 }
 
 void CWixLocalizationReader::ReadControlOverrides(const CXmlNode& root, IWixLocalizationListForParser& table) {

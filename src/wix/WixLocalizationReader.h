@@ -28,6 +28,8 @@ class CWixLocalizationReader {
 
  private:
   [[nodiscard]] bool ReadStrings(const std::wstring& filePath);
+  // A WixLocalization root of either WiX schema (or of none); anything else is logged.
+  [[nodiscard]] static bool IsWixLocalizationRoot(const CXmlNode& root, const std::wstring& filePath);
   // The "UI" elements below the root: a control's localized size and text.
   static void ReadControlOverrides(const CXmlNode& root, IWixLocalizationListForParser& table);
 

@@ -7,22 +7,9 @@
 #include "log/Log.h"
 #include "platform/StringUtil.h"
 #include "platform/UniqueResource.h"
+#include "wix/WixPreprocessorVariables.h"
 
 namespace {
-
-struct LibraryFile {
-  const wchar_t* variable;
-  const wchar_t* file;  // relative to the folder of the library's sources
-};
-
-// The preprocessor variables of the standard WiX UI library and the files it
-// ships for them (checked against the library's Bitmaps folder).
-constexpr LibraryFile kLibraryFiles[] = {
-    {L"$(var.bannerBmp)", L"Bitmaps\\bannrbmp.bmp"},   {L"$(var.dialogBmp)", L"Bitmaps\\dlgbmp.bmp"},
-    {L"$(var.exclamationIco)", L"Bitmaps\\exclamic.ico"}, {L"$(var.infoIco)", L"Bitmaps\\info.ico"},
-    {L"$(var.newIco)", L"Bitmaps\\New.ico"},           {L"$(var.upIco)", L"Bitmaps\\Up.ico"},
-    {L"$(var.licenseRtf)", L"License.rtf"},
-};
 
 // A license or picture of megabytes is an authoring mistake, not a text to show.
 constexpr LONGLONG kMaxTextFileBytes = 16 * 1024 * 1024;
@@ -50,11 +37,12 @@ std::wstring ResolveLibraryFileVariables(const std::wstring& text, const std::ws
   if (text.find(L"$(var.") == std::wstring::npos) return text;
   std::wstring result = text;
   std::wstring folder;
-  for (const LibraryFile& entry : kLibraryFiles) {
-    if (result.find(entry.variable) == std::wstring::npos) continue;
+  for (const WixLibraryFile& entry : WixLibraryFiles()) {
+    const std::wstring reference = std::wstring(L"$(var.") + entry.variable + L")";
+    if (result.find(reference) == std::wstring::npos) continue;
     if (folder.empty()) folder = AbsoluteFolderOf(sourcePath);
     if (folder.empty()) return result;
-    (void)platform::ReplaceAll(result, entry.variable, folder + entry.file);
+    (void)platform::ReplaceAll(result, reference, folder + entry.file);
   }
   return result;
 }

@@ -17,7 +17,8 @@
 // the license as License.rtf. This replaces each such variable in `text` by
 // the absolute path of that file beside `sourcePath` (the .wxs file that
 // names it), so the library's sources work where they lie. Other variables
-// are left as written.
+// are left as written. The variables and files: WixLibraryFiles()
+// (WixPreprocessorVariables.h), which the preprocessor falls back on too.
 [[nodiscard]] std::wstring ResolveLibraryFileVariables(const std::wstring& text, const std::wstring& sourcePath);
 
 // Whether a file path still holds a variable the bundle cannot bind

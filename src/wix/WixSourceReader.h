@@ -5,11 +5,14 @@
 // are bound after the last file, from the WixVariable elements of all files,
 // because a set declares them in one file and uses them in others.
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "xml/XmlNode.h"
+#include "wix/WixControl.h"
 #include "wix/WixVariables.h"
 
 class CWixControl;
@@ -46,18 +49,33 @@ class CWixSourceReader {
     std::wstring source;
   };
 
+  struct PendingPublish {
+    std::wstring uiId;  // the UI element it is authored under, without its access modifier
+    std::wstring dialogId;
+    std::wstring controlId;
+    WixPublish publish;
+    int order;
+  };
+
+  // A WiX v3 or current-schema Wix or Include root; anything else is logged.
+  [[nodiscard]] static bool IsWixSourceRoot(const CXmlNode& root, const std::wstring& path);
   [[nodiscard]] int ParseDocument(const CXmlNode& root, const std::wstring& path);
-  void ReadWixVariables(const CXmlNode& root);
-  [[nodiscard]] bool ParseBinaries(const CXmlNode& root, IIconListForParser& icons, const std::wstring& path);
+  [[nodiscard]] bool ParseUi(const CXmlNode& ui, IIconListForParser& icons, const std::wstring& path);
+  void ReadWixVariables(const CXmlNode& section);
+  void ReadSetReferences(const CXmlNode& section);
+  void ReadLists(const CXmlNode& root);
+  [[nodiscard]] bool IsUiInUse(const std::wstring& uiId) const;
+  void AttachLists();
+  [[nodiscard]] bool ParseBinaries(const CXmlNode& parent, IIconListForParser& icons, const std::wstring& path);
   static void AddBinary(IIconListForParser& icons, const std::wstring& id, const std::wstring& source);
   // Scrollable texts whose source file needs no WiX variable are read now.
   void LoadSourceTexts(CWixDialog& dialog, const std::wstring& path) const;
   void LoadSourceText(CWixControl& control) const;
   void BindWixVariables();
   [[nodiscard]] bool ParseDialog(const CXmlNode& element, const std::wstring& path);
-  void ParseDeferredPublishes(const CXmlNode& root);
+  void ParseDeferredPublishes(const CXmlNode& ui, const std::wstring& uiId);
   [[nodiscard]] std::unique_ptr<CWixFeature> ParseFeature(const CXmlNode& element) const;
-  void ParseFeatureRefs(const CXmlNode& root);
+  void ParseFeatureRefs(const CXmlNode& section);
 
   ISetupConfigData& record_;
   ISetupConfigDataForParser& recordForParser_;
@@ -66,4 +84,12 @@ class CWixSourceReader {
   std::wstring binaryPath_;
   CWixVariableTable variables_;
   std::vector<PendingBinary> pendingBinaries_;  // SourceFile with WiX variables
+  // Kept until the last file: which UI elements count depends on all of them.
+  std::vector<PendingPublish> pendingPublishes_;
+  std::set<std::wstring> plainUiIds_;     // UI ids without a platform suffix
+  std::set<std::wstring> setReferences_;  // sets named by <ui:WixUI>
+  // Items by property, handed to the controls of that property after the last file.
+  std::map<std::wstring, std::vector<WixRadioButton>> radioGroups_;
+  std::map<std::wstring, std::vector<WixListItem>> comboLists_;
+  std::map<std::wstring, std::vector<WixListItem>> listBoxLists_;
 };

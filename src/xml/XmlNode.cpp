@@ -77,6 +77,20 @@ std::wstring CXmlNode::GetName() const {
   return FromBstr(name.Get());
 }
 
+std::wstring CXmlNode::GetBaseName() const {
+  if (!node_) return {};
+  UniqueBstr name;
+  if (FAILED(node_->get_baseName(name.Put()))) return {};
+  return FromBstr(name.Get());
+}
+
+std::wstring CXmlNode::GetNamespaceUri() const {
+  if (!node_) return {};
+  UniqueBstr uri;
+  if (FAILED(node_->get_namespaceURI(uri.Put()))) return {};
+  return FromBstr(uri.Get());
+}
+
 std::wstring CXmlNode::GetValue() const {
   if (!node_) return {};
   UniqueVariant value;

@@ -21,8 +21,12 @@ class CXmlNode {
   [[nodiscard]] bool IsValid() const { return static_cast<bool>(node_); }
   explicit operator bool() const { return IsValid(); }
 
-  // The node's name (element or attribute name).
+  // The node's name (element or attribute name), with its prefix when it has one.
   [[nodiscard]] std::wstring GetName() const;
+  // The name without its prefix ("WixUI" for "ui:WixUI").
+  [[nodiscard]] std::wstring GetBaseName() const;
+  // The namespace the node is in; empty when it is in none.
+  [[nodiscard]] std::wstring GetNamespaceUri() const;
   // The node's value as text: an attribute's value; empty for elements.
   [[nodiscard]] std::wstring GetValue() const;
   // The text content of the node and its descendants.

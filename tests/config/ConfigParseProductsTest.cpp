@@ -232,6 +232,36 @@ TEST_F(ConfigParseProducts, WixSourceProductGivesSourcesAndWizardLanguages) {
   EXPECT_EQ(p->GetTransformForLanguage(1031), L"de.mst");
 }
 
+TEST_F(ConfigParseProducts, WixSourceDefinesGoToThePreprocessorInOrderAndOneWithoutNameIsSkipped) {
+  LogCapture log;
+  ASSERT_TRUE(log.IsActive());
+  IProductAttributes* p = ParseOne(
+      "<Product Sequence=\"1\" WixSource=\"true\"><WixSrc>"
+      "<Define Name=\"ProductName\" Value=\"Acme &amp; Sons\"/>"
+      "<Define Value=\"orphan\"/>"
+      "<WixFile Path=\"SetupData\\Wix\\UI.wxs\"/>"
+      "<Define Name=\"Edition\"/>"
+      "<Define Name=\"ProductName\" Value=\"Acme\"/>"
+      "</WixSrc></Product>");
+  ASSERT_NE(p, nullptr);
+  CWixFileContainer* files = record_->GetWixFileContainer();
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->Rewind(), 1);
+  const std::vector<std::pair<std::wstring, std::wstring>> expected = {
+      {L"ProductName", L"Acme & Sons"}, {L"Edition", L""}, {L"ProductName", L"Acme"}};
+  EXPECT_EQ(files->GetDefines(), expected);
+  EXPECT_EQ(log.Count(L"WARNING:\tA WixSrc/Define in SetupConfig.xml has no Name (Value \"orphan\"); it is ignored."),
+            1u);
+}
+
+TEST_F(ConfigParseProducts, WixSourceWithoutDefinesHasNone) {
+  ASSERT_NE(ParseOne("<Product Sequence=\"1\" WixSource=\"true\"><WixSrc><WixFile Path=\"UI.wxs\"/></WixSrc></Product>"),
+            nullptr);
+  CWixFileContainer* files = record_->GetWixFileContainer();
+  ASSERT_NE(files, nullptr);
+  EXPECT_TRUE(files->GetDefines().empty());
+}
+
 TEST_F(ConfigParseProducts, WixSourceWithoutFilesHasNoWizardLanguages) {
   IProductAttributes* p = ParseOne(
       "<Product Sequence=\"1\" WixSource=\"yes\"><LocalizationSetting><Language Id=\"1033\" Name=\"English\">"

@@ -45,7 +45,8 @@ TEST_P(WixDemoSources, ReadWholeWithEveryTextLocalized) {
   CWixSourceReader reader(record, record, model, converter);
   CWixFileContainer* files = record.GetWixFileContainer();
   ASSERT_NE(files, nullptr);
-  ASSERT_EQ(files->Rewind(), 2);
+  // The v3 pages, the current-schema user page, the features.
+  ASSERT_EQ(files->Rewind(), 3);
   for (std::wstring file = files->GetNextPath(); !file.empty(); file = files->GetNextPath()) {
     EXPECT_EQ(reader.ParseWixFile(bundle + file), 1);
   }

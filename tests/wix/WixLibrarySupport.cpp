@@ -12,12 +12,16 @@
 
 namespace wixtest {
 
-std::wstring WixUiFolder() { return testsupport::SharedFolder() + L"wixui\\"; }
+std::wstring WixUiFolder() { return WixUiFolder(L"wixui"); }
 
-std::vector<std::wstring> LibraryFiles(bool withSets) {
+std::wstring WixUiFolder(const std::wstring& name) { return testsupport::SharedFolder() + name + L"\\"; }
+
+std::vector<std::wstring> LibraryFiles(bool withSets) { return LibraryFiles(WixUiFolder(), withSets); }
+
+std::vector<std::wstring> LibraryFiles(const std::wstring& folder, bool withSets) {
   std::vector<std::wstring> files;
   WIN32_FIND_DATAW found{};
-  HANDLE search = ::FindFirstFileW((WixUiFolder() + L"*.wxs").c_str(), &found);
+  HANDLE search = ::FindFirstFileW((folder + L"*.wxs").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return files;
   do {
     std::wstring name = found.cFileName;
@@ -29,13 +33,19 @@ std::vector<std::wstring> LibraryFiles(bool withSets) {
 }
 
 std::unique_ptr<WixLibrary> ReadLibrary(const std::wstring& wxl, const std::vector<std::wstring>& files) {
+  return ReadLibrary(WixUiFolder(), wxl, files);
+}
+
+std::unique_ptr<WixLibrary> ReadLibrary(const std::wstring& folder, const std::wstring& wxl,
+                                        const std::vector<std::wstring>& files, bool x64) {
   auto library = std::make_unique<WixLibrary>();
+  library->record.SetPlatform(x64);
   if (library->converter.Measure()) library->measuredDpi = library->converter.GetMeasuredDpi();
   CWixLocalizationReader strings(library->record, library->record);
-  if (!strings.ReadWixLocalizationFile(WixUiFolder() + wxl)) library->failedFiles.push_back(wxl);
+  if (!strings.ReadWixLocalizationFile(folder + wxl)) library->failedFiles.push_back(wxl);
   CWixSourceReader reader(library->record, library->record, library->model, library->converter);
   for (const std::wstring& file : files) {
-    if (reader.ParseWixFile(WixUiFolder() + file) != 1) library->failedFiles.push_back(file);
+    if (reader.ParseWixFile(folder + file) != 1) library->failedFiles.push_back(file);
   }
   library->attachedPublishes = reader.CompleteParse();
   return library;

@@ -369,9 +369,11 @@ TEST(WixLibrarySubscribeAndCondition, EntriesInOrder) {
       {L"LicenseAgreementDlg", L"Next",
        {{kConditionDisable, L"LicenseAccepted <> \"1\""}, {kConditionEnable, L"LicenseAccepted = \"1\""}}},
       {L"CustomizeDlg", L"Browse", {{kConditionHide, L"Installed"}, {kConditionDisable, L"Installed"}}},
-      // The "default" action is not one the wizard knows and is left out.
+      // "default" makes the button the page's default one while it holds.
       {L"VerifyReadyDlg", L"Install",
-       {{kConditionShow, L"NOT Installed AND ALLUSERS"}, {kConditionEnable, L"NOT Installed"}}},
+       {{kConditionShow, L"NOT Installed AND ALLUSERS"},
+        {kConditionEnable, L"NOT Installed"},
+        {kConditionDefault, L"NOT Installed"}}},
       {L"ExitDialog", L"OptionalCheckBox",
        {{kConditionShow, L"WIXUI_EXITDIALOGOPTIONALCHECKBOXTEXT AND NOT Installed"}}},
   };

@@ -108,22 +108,70 @@ TEST_F(WixLocalizationReaderTest, ReadsTheLibraryStringsWithoutTheirComments) {
   EXPECT_EQ(Text(L"VerifyReadyDlgInstallTitle"), L"{\\WixUI_Font_Title}Ready to install [ProductName]");
 }
 
-TEST_F(WixLocalizationReaderTest, FilesOfTheLanguageAreReadInOrderAndTheFirstTextWins) {
+// The library marks its strings Overridable: the bundle's own file replaces
+// them whichever is read first, while of two ordinary strings the first wins.
+TEST_F(WixLocalizationReaderTest, FilesOfTheLanguageAreReadInOrderAndOverridableStringsGiveWay) {
   SKIP_WITHOUT_WIXUI_LIBRARY();
   configtest::WriteXml(folder_, L"Studio.de-de.wxl",
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?><WixLocalization Culture=\"de-de\">"
-                       "<String Id=\"WixUINext\">Nicht diese</String>"
+                       "<String Id=\"WixUINext\">Weiter &gt;</String>"
+                       "<String Id=\"Edition\">Studio</String>"
                        "<String Id=\"ReadmePath\">[CurrentDir]Liesmich.txt</String></WixLocalization>");
+  configtest::WriteXml(folder_, L"Late.de-de.wxl",
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                       "<WixLocalization Culture=\"de-de\" xmlns=\"http://wixtoolset.org/schemas/v4/wxl\">"
+                       "<String Id=\"Edition\" Value=\"Nicht diese\"/>"
+                       "<String Id=\"WixUIBack\" Value=\"Nicht diese\" Overridable=\"yes\"/></WixLocalization>");
   AddLanguage(1033, {L"en.wxl"});
   std::wstring library = SharedWixUi(L"WixUI_de-de.wxl");
   ASSERT_TRUE(testsupport::WriteFileBytes(folder_ + L"WixUI_de-de.wxl", testsupport::ReadFileBytes(library)));
-  AddLanguage(1031, {L"WixUI_de-de.wxl", L"Studio.de-de.wxl"});
+  AddLanguage(1031, {L"WixUI_de-de.wxl", L"Studio.de-de.wxl", L"Late.de-de.wxl"});
   modeltest::LogCapture log;
   ASSERT_TRUE(log.IsActive());
   ASSERT_TRUE(reader_.LoadWixLocalization(1031));
-  EXPECT_EQ(Text(L"WixUINext"), L"&Weiter");
+  EXPECT_EQ(Text(L"WixUINext"), L"Weiter >");
+  EXPECT_EQ(Text(L"WixUIBack"), L"&Zur\u00fcck");
+  EXPECT_EQ(Text(L"Edition"), L"Studio");
   EXPECT_EQ(Text(L"ReadmePath"), folder_ + L"Liesmich.txt");
-  EXPECT_EQ(log.Count(L"The key WixUINext is already available with an associated value of &Weiter"), 1u);
+  EXPECT_EQ(log.Count(L"The key Edition is already available with an associated value of Studio"), 1u);
+  EXPECT_EQ(log.Count(L"The key WixUINext is already available"), 0u);
+}
+
+// The current schema keeps a string's text in its Value attribute.
+TEST_F(WixLocalizationReaderTest, TheCurrentLibraryGivesTheSameTextsAsTheV3One) {
+  SKIP_WITHOUT_WIXUI_LIBRARY();
+  const std::wstring current = testsupport::SharedFolder() + L"wixui4\\WixUI_en-us.wxl";
+  if (::GetFileAttributesW(current.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "the current WiX UI library is not there: looked for " << std::string(current.begin(), current.end());
+  }
+  ASSERT_TRUE(reader_.ReadWixLocalizationFile(current));
+  EXPECT_GT(record_.GetWixLocalizationList()->GetCount(), 200);
+  EXPECT_EQ(Text(L"WixUINext"), L"&Next");
+  EXPECT_EQ(Text(L"WelcomeDlg_Title"), L"[ProductName] Setup");
+  EXPECT_EQ(Text(L"VerifyReadyDlgInstallTitle"), L"{\\WixUI_Font_Title}Ready to install [ProductName]");
+}
+
+// A file of another kind would load as a table without strings: every page
+// would show raw ids. It is refused by name instead.
+TEST_F(WixLocalizationReaderTest, AFileOfAnotherKindIsRefusedWithItsNamespace) {
+  configtest::WriteXml(folder_, L"source.wxl",
+                       "<Wix xmlns=\"http://wixtoolset.org/schemas/v4/wxs\"><Fragment/></Wix>");
+  configtest::WriteXml(folder_, L"other.wxl",
+                       "<WixLocalization xmlns=\"http://example.com/strings\"><String Id=\"A\">a</String>"
+                       "</WixLocalization>");
+  modeltest::LogCapture log;
+  ASSERT_TRUE(log.IsActive());
+  EXPECT_FALSE(reader_.ReadWixLocalizationFile(folder_ + L"source.wxl"));
+  EXPECT_FALSE(reader_.ReadWixLocalizationFile(folder_ + L"other.wxl"));
+  EXPECT_EQ(log.Count(L"ERROR:\t\tThe localization file " + folder_ +
+                      L"source.wxl is not a WiX localization: its root element is Wix in the namespace "
+                      L"\"http://wixtoolset.org/schemas/v4/wxs\""),
+            1u);
+  EXPECT_EQ(log.Count(L"ERROR:\t\tThe localization file " + folder_ +
+                      L"other.wxl is not a WiX localization: its root element is WixLocalization in the namespace "
+                      L"\"http://example.com/strings\""),
+            1u);
+  EXPECT_EQ(record_.GetWixLocalizationList() == nullptr ? 0 : record_.GetWixLocalizationList()->GetCount(), 0);
 }
 
 // A language may move, resize or retitle single controls (the WiX library's
@@ -156,7 +204,7 @@ TEST_F(WixLocalizationReaderTest, ControlSizesAndTextsOfTheLanguageAreKept) {
 }
 
 TEST_F(WixLocalizationReaderTest, MissingFileIsLoggedAndTheOtherFilesStillCount) {
-  configtest::WriteXml(folder_, L"b.wxl", "<Strings><String Id=\"B\">second</String></Strings>");
+  configtest::WriteXml(folder_, L"b.wxl", "<WixLocalization><String Id=\"B\">second</String></WixLocalization>");
   AddLanguage(1036, {L"missing.wxl", L"b.wxl"});
   modeltest::LogCapture log;
   ASSERT_TRUE(log.IsActive());

@@ -61,40 +61,68 @@ TEST_F(WixSourceReaderTest, MissingOrMalformedFileFailsWithTheLoadError) {
   EXPECT_EQ(model_.GetDialogCount(), 0);
 }
 
-struct BadControlCase {
-  const char* label;
-  const char* control;
-  const wchar_t* reason;
-};
-void PrintTo(const BadControlCase& c, std::ostream* os) { *os << c.label; }
-
-class WixSourceReaderBadControl : public WixSourceReaderTest, public ::testing::WithParamInterface<BadControlCase> {};
-
-TEST_P(WixSourceReaderBadControl, FailsTheFileAndLeavesNoHalfDialog) {
+TEST_F(WixSourceReaderTest, AControlWithoutIdFailsTheFileAndLeavesNoHalfDialog) {
   modeltest::LogCapture log;
   ASSERT_TRUE(log.IsActive());
-  EXPECT_EQ(Read(L"Bad.wxs", std::string("<Fragment><UI>"
-                                          "<Dialog Id=\"Good\" Width=\"370\" Height=\"270\"><Control Id=\"A\" "
-                                          "Type=\"Text\" X=\"1\" Y=\"1\" Width=\"9\" Height=\"9\"/></Dialog>"
-                                          "<Dialog Id=\"Bad\" Width=\"370\" Height=\"270\"><Control Id=\"Ok\" "
-                                          "Type=\"PushButton\" X=\"1\" Y=\"1\" Width=\"9\" Height=\"9\"/>") +
-                                  GetParam().control + "</Dialog></UI></Fragment>"),
+  EXPECT_EQ(Read(L"Bad.wxs", "<Fragment><UI>"
+                             "<Dialog Id=\"Good\" Width=\"370\" Height=\"270\"><Control Id=\"A\" "
+                             "Type=\"Text\" X=\"1\" Y=\"1\" Width=\"9\" Height=\"9\"/></Dialog>"
+                             "<Dialog Id=\"Bad\" Width=\"370\" Height=\"270\"><Control Id=\"Ok\" "
+                             "Type=\"PushButton\" X=\"1\" Y=\"1\" Width=\"9\" Height=\"9\"/>"
+                             "<Control Type=\"Text\" X=\"1\" Y=\"1\"/></Dialog></UI></Fragment>"),
             0);
   EXPECT_NE(model_.GetDialog(L"Good"), nullptr);
   EXPECT_EQ(model_.GetDialog(L"Bad"), nullptr);
   EXPECT_EQ(log.Count(L"ERROR:\t\tParseControls method failed for the dialog Bad."), 1u);
-  EXPECT_EQ(log.Count(GetParam().reason), 1u);
+  EXPECT_EQ(log.Count(L"A control of the dialog Bad has no Id."), 1u);
+}
+
+struct UnknownControlCase {
+  const char* label;
+  const char* control;
+  const wchar_t* type;
+};
+void PrintTo(const UnknownControlCase& c, std::ostream* os) { *os << c.label; }
+
+class WixSourceReaderUnknownControl : public WixSourceReaderTest,
+                                      public ::testing::WithParamInterface<UnknownControlCase> {};
+
+// A control this setup cannot show costs the page that control, never the wizard.
+TEST_P(WixSourceReaderUnknownControl, IsLeftOutAndThePageKeepsTheRest) {
+  modeltest::LogCapture log;
+  ASSERT_TRUE(log.IsActive());
+  EXPECT_EQ(Read(L"Page.wxs", std::string("<Fragment><UI><Dialog Id=\"Page\" Width=\"370\" Height=\"270\">"
+                                           "<Control Id=\"Before\" Type=\"Text\" X=\"1\" Y=\"1\" Width=\"9\" "
+                                           "Height=\"9\"/>") +
+                                   GetParam().control +
+                                   "<Control Id=\"After\" Type=\"PushButton\" X=\"1\" Y=\"1\" Width=\"9\" "
+                                   "Height=\"9\"/></Dialog></UI></Fragment>"),
+            1);
+  const CWixDialog* page = model_.GetDialog(L"Page");
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetControls().size(), 2u);
+  EXPECT_EQ(page->GetControls()[0]->GetId(), L"Before");
+  EXPECT_EQ(page->GetControls()[1]->GetId(), L"After");
+  EXPECT_EQ(log.Count(std::wstring(L"WARNING:\tCWixControlReader::ReadControl() - The control Link of the dialog Page "
+                                   L"has the type \"") +
+                      GetParam().type + L"\", which this setup cannot show; the page is shown without it."),
+            1u);
+  EXPECT_EQ(log.Count(L"ERROR:"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WixSourceReaderBadControl,
-    ::testing::Values(BadControlCase{"UnknownType", "<Control Id=\"Link\" Type=\"Hyperlink\" X=\"1\" Y=\"1\"/>",
-                                     L"Unknown control type \"Hyperlink\" of the control Link in the dialog Bad."},
-                      BadControlCase{"NoType", "<Control Id=\"Link\" X=\"1\" Y=\"1\"/>",
-                                     L"Unknown control type \"\" of the control Link in the dialog Bad."},
-                      BadControlCase{"NoId", "<Control Type=\"Text\" X=\"1\" Y=\"1\"/>",
-                                     L"A control of the dialog Bad has no Id."}),
-    [](const ::testing::TestParamInfo<BadControlCase>& info) { return std::string(info.param.label); });
+    Cases, WixSourceReaderUnknownControl,
+    ::testing::Values(
+        UnknownControlCase{"Hyperlink",
+                           "<Control Id=\"Link\" Type=\"Hyperlink\" X=\"1\" Y=\"1\" Width=\"90\" Height=\"9\" "
+                           "Text=\"&lt;a href=&quot;https://example.com&quot;&gt;Site&lt;/a&gt;\"/>",
+                           L"Hyperlink"},
+        UnknownControlCase{"NoType", "<Control Id=\"Link\" X=\"1\" Y=\"1\"/>", L""},
+        UnknownControlCase{"WithEvents",
+                           "<Control Id=\"Link\" Type=\"FutureControl\" X=\"1\" Y=\"1\">"
+                           "<Publish Event=\"NewDialog\" Value=\"X\">1</Publish></Control>",
+                           L"FutureControl"}),
+    [](const ::testing::TestParamInfo<UnknownControlCase>& info) { return std::string(info.param.label); });
 
 TEST_F(WixSourceReaderTest, DialogWithoutIdFailsTheFile) {
   modeltest::LogCapture log;
@@ -419,6 +447,8 @@ TEST_F(WixSourceReaderTest, ComboBoxItemsComeFromTheListOfItsProperty) {
                  "<Control Id=\"Secret\" Type=\"Edit\" Property=\"PIN\" Password=\"yes\" Multiline=\"yes\" Transparent=\"yes\" X=\"0\" Y=\"0\" Width=\"9\" Height=\"9\"/>"
                  "</Dialog></UI></Fragment>"),
             1);
+  // Lists may be authored in any file: they reach their controls once the last one is read.
+  (void)reader_->CompleteParse();
   CWixDialog* dialog = model_.GetDialog(L"D");
   ASSERT_NE(dialog, nullptr);
   const std::vector<WixListItem>& items = dialog->FindControl(L"Edition")->GetItems();

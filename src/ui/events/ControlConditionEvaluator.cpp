@@ -19,6 +19,9 @@ void CControlConditionEvaluator::EvaluateAll() const {
         case kConditionHide: ::ShowWindow(entry.window, SW_HIDE); break;
         case kConditionEnable: ::EnableWindow(entry.window, TRUE); break;
         case kConditionDisable: ::EnableWindow(entry.window, FALSE); break;
+        case kConditionDefault:
+          ::SendMessageW(::GetParent(entry.window), DM_SETDEFID, static_cast<WPARAM>(::GetDlgCtrlID(entry.window)), 0);
+          break;
         default: break;
       }
     }
