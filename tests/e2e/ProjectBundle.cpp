@@ -217,7 +217,6 @@ void RemoveProjectProduct() {
 }
 
 ProjectBundle::ProjectBundle(const std::wstring& name, const ProjectLayout& layout) {
-  std::wstring library;
   if (layout.withInstallDirSet) {
     problem_ = CurrentWixUiLibraryMissingReason();
     if (!problem_.empty()) return;
@@ -239,7 +238,7 @@ ProjectBundle::ProjectBundle(const std::wstring& name, const ProjectLayout& layo
   std::vector<std::wstring> wixFiles;
   std::vector<std::wstring> localizationFiles;
   if (layout.withInstallDirSet) {
-    library = testsupport::RelativePath(folder_, CurrentWixUiLibraryFolder());
+    const std::wstring library = testsupport::RelativePath(folder_, CurrentWixUiLibraryFolder());
     if (library.empty()) {
       problem_ = L"the bundle folder " + folder_ + L" cannot reach " + CurrentWixUiLibraryFolder() +
                  L" by a relative path";

@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -356,8 +355,9 @@ INSTANTIATE_TEST_SUITE_P(
 // --- A file of a third namespace ----------------------------------------------
 
 // A WiX 2.0 page (tests/packages/projectui/wix2) named among the sound files
-// of a current-schema project: it is not read as WiX, and the log names it.
-TEST(ProjectThirdNamespace, AFileInNeitherWixNamespaceIsRefusedAndNamedInTheLog) {
+// of a current-schema project is not read as WiX: the log names it, and the
+// run ends (every message box it shows answered) with nothing installed.
+TEST(ProjectThirdNamespace, AFileInNeitherWixNamespaceIsRefusedByNameAndNothingIsInstalled) {
   e2etest::RemoveProjectProduct();
   ProjectLayout layout = Files(L"splitlists", {L"Lists.wxs", L"Dialogs.wxs"});
   layout.folders.push_back(L"wix2");
@@ -365,14 +365,18 @@ TEST(ProjectThirdNamespace, AFileInNeitherWixNamespaceIsRefusedAndNamedInTheLog)
   ProjectBundle bundle(L"thirdnamespace", layout);
   ASSERT_EQ(Utf8(bundle.Problem()), "");
   ProjectRun run(bundle);
-  // What the user sees: the first page, or a message box.
-  testsupport::DialogWindow welcome;
-  testsupport::WindowInfo box;
-  const bool shown = run.Driver().WaitForPage(L"WelcomeDlg", ProjectRun::kFirstPageTimeoutMs, welcome);
-  const bool boxShown = !shown && run.Driver().WaitForMessageBox(1000, box);
-  std::cout << "third namespace: page shown " << shown << ", box " << boxShown << " \"" << Utf8(box.title) << "\" "
-            << Utf8(box.StaticText()) << "\n" << run.Describe() << std::endl;
-  EXPECT_TRUE(Reported(bundle.LogText(), {L"ERROR:", L"LegacyUI.wxs"})) << run.Describe();
+  const std::vector<testsupport::WindowInfo> boxes =
+      run.Driver().AnswerMessageBoxesUntilExit(run.Process().Handle(), ProjectRun::kFirstPageTimeoutMs);
+  const testsupport::ProcessResult result = run.Process().Wait(ProjectRun::kStepTimeoutMs);
+  std::string shown;
+  for (const testsupport::WindowInfo& box : boxes) shown += "\"" + Utf8(box.title) + "\": " + Utf8(box.StaticText()) + "\n";
+  ASSERT_FALSE(result.timedOut) << "Setup.exe did not end\n" << run.Describe();
+  EXPECT_NE(result.exitCode, 0u) << shown << run.Describe();
+  EXPECT_TRUE(Reported(bundle.LogText(), {L"ERROR:", L"LegacyUI.wxs", L"http://schemas.microsoft.com/wix/2003/01/wi"}))
+      << run.Describe();
+  EXPECT_FALSE(testsupport::IsWixSetProductInstalled(ProjectBundle::kProductCode));
+  ::testing::Test::RecordProperty("MessageBoxes", shown.empty() ? "none" : shown);
+  ::testing::Test::RecordProperty("ExitCode", std::to_string(result.exitCode));
 }
 
 }  // namespace
