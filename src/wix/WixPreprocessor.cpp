@@ -160,7 +160,8 @@ class Run {
     std::vector<WixUnresolvedReference> unresolved;
     std::wstring result = variables_.Expand(text, escape, unresolved);
     for (const WixUnresolvedReference& reference : unresolved) {
-      const int at = line + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(reference.offset), L'\n'));
+      const auto before = text.substr(0, reference.offset);
+      const int at = line + static_cast<int>(std::count(before.begin(), before.end(), L'\n'));
       LogError(L"%s: the preprocessor variable %s is not defined; it stays as written.", Where(source, at).c_str(),
                reference.reference.c_str());
     }
@@ -349,11 +350,10 @@ bool Run::Conditional(const Source& source, const Instruction& instruction, int 
     frames.push_back(frame);
     return true;
   }
-  if (frames.empty() || frames.back().kind != FrameKind::kIf || frames.back().seenElse) {
-    const wchar_t* problem = frames.empty() || frames.back().kind != FrameKind::kIf
-                                 ? L"has no <?if?> before it"
-                                 : L"follows the <?else?> of its <?if?>";
-    LogError(L"%s: <?%s?> %s.", Where(source, line).c_str(), name.c_str(), problem);
+  const bool open = !frames.empty() && frames.back().kind == FrameKind::kIf;
+  if (!open || (name != L"endif" && frames.back().seenElse)) {
+    LogError(L"%s: <?%s?> %s.", Where(source, line).c_str(), name.c_str(),
+             open ? L"follows the <?else?> of its <?if?>" : L"has no <?if?> before it");
     return false;
   }
   Frame& frame = frames.back();

@@ -176,6 +176,6 @@ void RemoveXmlDeclaration(std::wstring& text) {
   if (after != L' ' && after != L'\t' && after != L'\r' && after != L'\n') return;
   const size_t end = text.find(L"?>");
   if (end == std::wstring::npos) return;
-  const size_t breaks = static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), L'\n'));
-  text.replace(0, end + 2, breaks, L'\n');
+  const ptrdiff_t breaks = std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), L'\n');
+  text.replace(0, end + 2, static_cast<size_t>(breaks), L'\n');
 }

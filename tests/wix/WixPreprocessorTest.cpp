@@ -24,6 +24,8 @@ struct FixtureFile {
   std::string bytes;
 };
 
+std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
+
 // Texts below name the scratch folder "{DIR}" and the current folder "{CWD}".
 std::wstring Placed(const std::wstring& text, const std::wstring& folder) {
   std::wstring result = text;
@@ -100,7 +102,7 @@ TEST_P(WixPreprocessorConstructs, ProduceTheTextTheWixCompilerWouldRead) {
   for (const wchar_t* line : row.logged) {
     EXPECT_EQ(log.Count(Placed(line, files.Folder())), 1u) << std::string(line, line + wcslen(line));
   }
-  EXPECT_EQ(log.Count(L"ERROR:"), row.errors) << std::string(log.Text().begin(), log.Text().end());
+  EXPECT_EQ(log.Count(L"ERROR:"), row.errors) << Narrow(log.Text());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,14 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         ConstructRow{"IncludesRelativeToTheIncludingFileAlsoBeforeTheRoot",
                      {{L"main.wxs",
-                       "<?include inc\\Vars.wxi?>\n<Wix>\n<?include inc\\Body.wxi?>\n<end v=\"$(var.FromBody)\"/>\n</Wix>"},
+                       "<?include inc\\Vars.wxi?>\n<Wix>\n<?include \"$(var.Sub)\\Body.wxi\"?>\n"
+                       "<end v=\"$(var.FromBody)\"/>\n</Wix>"},
                       {L"inc\\Vars.wxi",
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Include>\n<?define Product = \"P1\"?>\n</Include>"},
                       {L"inc\\Body.wxi",
                        "<!-- body -->\n<Include xmlns=\"x\">\n<Item dir=\"$(sys.SOURCEFILEDIR)\" p=\"$(var.Product)\"/>"
                        "<?include ..\\Deeper.wxi?>\n<?define FromBody = yes?></Include>\n"},
                       {L"Deeper.wxi", "<Include><Deep at=\"$(sys.SOURCEFILEPATH)\"/></Include>"}},
-                     {},
+                     {{L"Sub", L"inc"}},
                      L"",
                      true,
                      L"\n\n\n<Wix>\n\n<Item dir=\"{DIR}inc\\\" p=\"P1\"/><Deep at=\"{DIR}Deeper.wxi\"/>\n\n"
@@ -323,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      0},
         ConstructRow{"LibraryFileVariablesNameTheFilesBesideTheSource",
-                     {{L"main.wxs", "<Binary SourceFile=\"!(wix.WixUIBannerBmp=$(var.bannerBmp))\" L=\"$(licenseRtf)\"/>"}},
+                     {{L"main.wxs",
+                       "<Binary SourceFile=\"!(wix.WixUIBannerBmp=$(var.bannerBmp))\" L=\"$(licenseRtf)\"/>"}},
                      {},
                      L"",
                      true,
@@ -375,17 +379,17 @@ TEST_P(WixPreprocessorConditions, DecideTheBranch) {
   std::wstring text;
   LogCapture log;
   ASSERT_TRUE(log.IsActive());
-  ASSERT_TRUE(preprocessor.PreprocessText(L"C:\\cond\\c.wxs",
+  EXPECT_TRUE(preprocessor.PreprocessText(L"C:\\cond\\c.wxs",
                                           std::wstring(L"<?if ") + row.condition + L"?>T<?else?>F<?endif?>", text));
   EXPECT_EQ(text, row.value ? L"T" : L"F");
   if (row.problem == nullptr) {
-    EXPECT_EQ(log.Count(L"ERROR:"), 0u) << std::string(log.Text().begin(), log.Text().end());
+    EXPECT_EQ(log.Count(L"ERROR:"), 0u) << Narrow(log.Text());
   } else {
     EXPECT_EQ(log.Count(L"ERROR:"), 1u);
     EXPECT_EQ(log.Count(std::wstring(L"C:\\cond\\c.wxs(1): the condition \"") + row.condition +
                         L"\" cannot be evaluated (" + row.problem),
               1u)
-        << std::string(log.Text().begin(), log.Text().end());
+        << Narrow(log.Text());
   }
 }
 
@@ -453,7 +457,7 @@ TEST_P(WixPreprocessorEncodings, DecodeOrFailNamingTheFile) {
   } else {
     EXPECT_FALSE(done);
     EXPECT_EQ(log.Count(L"ERROR:\t\tThe WiX source " + files.Folder() + L"enc.wxs " + row.problem), 1u)
-        << std::string(log.Text().begin(), log.Text().end());
+        << Narrow(log.Text());
   }
 }
 
@@ -544,7 +548,7 @@ TEST(WixPreprocessorLibrary, InstallDirSetExpandsItsLoopsForThreeArchitecturesAn
   LogCapture log;
   ASSERT_TRUE(log.IsActive());
   ASSERT_TRUE(preprocessor.PreprocessFile(CurrentLibraryFolder() + L"WixUI_InstallDir.wxs", text));
-  EXPECT_EQ(log.Count(L"ERROR:"), 0u) << std::string(log.Text().begin(), log.Text().end());
+  EXPECT_EQ(log.Count(L"ERROR:"), 0u) << Narrow(log.Text());
   EXPECT_EQ(text.find(L"<?foreach"), std::wstring::npos);
   EXPECT_EQ(text.find(L"$(WIXUIARCH)"), std::wstring::npos);
   for (const wchar_t* arch : {L"X86", L"X64", L"A64"}) {
@@ -580,7 +584,7 @@ TEST(WixPreprocessorLibrary, CommonSourceNamesTheLibraryPicturesBesideIt) {
   LogCapture log;
   ASSERT_TRUE(log.IsActive());
   ASSERT_TRUE(preprocessor.PreprocessFile(CurrentLibraryFolder() + L"Common.wxs", text));
-  EXPECT_EQ(log.Count(L"ERROR:"), 0u) << std::string(log.Text().begin(), log.Text().end());
+  EXPECT_EQ(log.Count(L"ERROR:"), 0u) << Narrow(log.Text());
   CXmlNode root;
   std::wstring errorText;
   ASSERT_TRUE(CParser::LoadXmlText(text, root, errorText)) << std::string(errorText.begin(), errorText.end());
@@ -604,7 +608,7 @@ TEST(WixPreprocessorLibrary, PlatformSourceFailsOnTheIncludeTheLibraryDoesNotShi
   EXPECT_EQ(log.Count(CurrentLibraryFolder() + L"Common_Platform.wxi(5): the included file ..\\..\\caDecor.wxi is "
                                                 L"not there"),
             1u)
-      << std::string(log.Text().begin(), log.Text().end());
+      << Narrow(log.Text());
   EXPECT_EQ(log.Count(L"ERROR:\t\t" + CurrentLibraryFolder() + L"Common_x64.wxs(6): the included file " +
                       CurrentLibraryFolder() + L"Common_Platform.wxi could not be preprocessed."),
             1u);
