@@ -25,7 +25,6 @@ using e2etest::ProjectControl;
 using e2etest::ProjectLayout;
 using e2etest::ProjectRun;
 using testsupport::ControlInfo;
-using testsupport::DialogWindow;
 
 namespace {
 
