@@ -522,9 +522,12 @@ bool Run::Include(const Source& source, const Instruction& instruction, int line
   const bool rooted = IsAbsoluteFilePath(named) || named[0] == L'\\' || named[0] == L'/';
   const std::wstring path = FullPathOf(rooted ? named : variables_.GetSourceFile().folder + named);
   if (!IsExistingFile(path)) {
-    LogError(L"%s: the included file %s is not there (looked for %s).", Where(source, line).c_str(), named.c_str(),
-             path.c_str());
-    return false;
+    // The library's platform wrappers include a file of the WiX build tree
+    // that is not shipped beside them; what the rest of the file holds is
+    // still worth reading.
+    LogError(L"%s: the included file %s is not there (looked for %s); the instruction is skipped.",
+             Where(source, line).c_str(), named.c_str(), path.c_str());
+    return true;
   }
   if (depth_ >= kMaxIncludeDepth) {
     LogError(L"%s: including %s nests includes deeper than %d files (does a file include itself?).",

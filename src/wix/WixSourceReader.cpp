@@ -14,6 +14,8 @@
 #include "wix/WixControlReader.h"
 #include "wix/WixDialog.h"
 #include "wix/WixFeature.h"
+#include "wix/WixPreprocessor.h"
+#include "config/WixFileContainer.h"
 #include "wix/WixSourceFiles.h"
 
 namespace {
@@ -115,15 +117,24 @@ CWixSourceReader::CWixSourceReader(ISetupConfigData& record, ISetupConfigDataFor
 
 int CWixSourceReader::ParseWixFile(const std::wstring& path) {
   LogDebug(L"Parsing of the Wix File %s Started...", path.c_str());
+  // The WiX compiler preprocesses a source before reading it; so does the wizard.
+  std::wstring text;
+  if (!CWixPreprocessor(PreprocessorSettings()).PreprocessFile(path, text)) {
+    LogError(L"CWixSourceReader::ParseWixFile() - The Wix file %s could not be preprocessed.", path.c_str());
+    return 0;
+  }
   CXmlNode root;
   std::wstring errorText;
-  if (!CParser::LoadXmlFile(path, root, errorText)) {
+  if (!CParser::LoadXmlText(text, path, root, errorText)) {
     LogError(errorText.empty() ? platform::Format(L"The Wix file %s has no root element.", path.c_str()) : errorText);
     return 0;
   }
+  const bool mayHaveLists = text.find(L"<RadioButtonGroup") != std::wstring::npos ||
+                            text.find(L"<ComboBox") != std::wstring::npos || text.find(L"<ListBox") != std::wstring::npos;
+  text.clear();
   if (!IsWixSourceRoot(root, path)) return 0;
   try {
-    if (ParseDocument(root, path) == 0) return 0;
+    if (ParseDocument(root, path, mayHaveLists) == 0) return 0;
   } catch (...) {
     LogError(L"CWixSourceReader::ParseWixFile() - Exception while reading the Wix file %s.", path.c_str());
     return 0;
@@ -144,7 +155,19 @@ bool CWixSourceReader::IsWixSourceRoot(const CXmlNode& root, const std::wstring&
   return false;
 }
 
-int CWixSourceReader::ParseDocument(const CXmlNode& root, const std::wstring& path) {
+WixPreprocessorSettings CWixSourceReader::PreprocessorSettings() const {
+  WixPreprocessorSettings settings;
+  // The bundle's binary folder, as the WiX build of its sources would pass it;
+  // the author's own defines come after it and may replace it.
+  settings.defines.emplace_back(L"RC_BinaryPath", binaryPath_);
+  if (const CWixFileContainer* files = recordForParser_.GetWixFileContainer()) {
+    for (const auto& define : files->GetDefines()) settings.defines.push_back(define);
+  }
+  settings.buildArch = record_.GetPlatform() == L"x64" ? L"x64" : L"x86";
+  return settings;
+}
+
+int CWixSourceReader::ParseDocument(const CXmlNode& root, const std::wstring& path, bool mayHaveLists) {
   IIconListForParser* icons = recordForParser_.GetOrCreateIconList();
   if (icons == nullptr) {
     LogError(L"Unable to create the icon list object.");
@@ -161,7 +184,7 @@ int CWixSourceReader::ParseDocument(const CXmlNode& root, const std::wstring& pa
       if (!ParseUi(ui, *icons, path)) return 0;
     }
   }
-  ReadLists(root);
+  if (mayHaveLists) ReadLists(root);
   for (const CXmlNode& section : sections) {
     auto features = section.SelectNodes(L"Feature|FeatureGroup/Feature");
     if (!features) return 0;

@@ -13,6 +13,7 @@
 
 #include "xml/XmlNode.h"
 #include "wix/WixControl.h"
+#include "wix/WixPreprocessor.h"
 #include "wix/WixVariables.h"
 
 class CWixControl;
@@ -59,7 +60,9 @@ class CWixSourceReader {
 
   // A WiX v3 or current-schema Wix or Include root; anything else is logged.
   [[nodiscard]] static bool IsWixSourceRoot(const CXmlNode& root, const std::wstring& path);
-  [[nodiscard]] int ParseDocument(const CXmlNode& root, const std::wstring& path);
+  [[nodiscard]] int ParseDocument(const CXmlNode& root, const std::wstring& path, bool mayHaveLists);
+  // The bundle's defines, the binary folder and the main package's platform.
+  [[nodiscard]] WixPreprocessorSettings PreprocessorSettings() const;
   [[nodiscard]] bool ParseUi(const CXmlNode& ui, IIconListForParser& icons, const std::wstring& path);
   void ReadWixVariables(const CXmlNode& section);
   void ReadSetReferences(const CXmlNode& section);

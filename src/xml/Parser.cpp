@@ -56,14 +56,20 @@ bool CParser::LoadXmlFile(const std::wstring& filePath, CXmlNode& root, std::wst
     errorText = platform::Format(L"CParser::LoadXmlFile() - Could not find the file path %s .", filePath.c_str());
     return false;
   }
-  return LoadXml(filePath, false, root, errorText);
+  return LoadXml(filePath, false, filePath, root, errorText);
 }
 
 bool CParser::LoadXmlText(const std::wstring& text, CXmlNode& root, std::wstring& errorText) {
-  return LoadXml(text, true, root, errorText);
+  return LoadXml(text, true, std::wstring(), root, errorText);
 }
 
-bool CParser::LoadXml(const std::wstring& source, bool isText, CXmlNode& root, std::wstring& errorText) {
+bool CParser::LoadXmlText(const std::wstring& text, const std::wstring& sourceName, CXmlNode& root,
+                          std::wstring& errorText) {
+  return LoadXml(text, true, sourceName, root, errorText);
+}
+
+bool CParser::LoadXml(const std::wstring& source, bool isText, const std::wstring& sourceName, CXmlNode& root,
+                      std::wstring& errorText) {
   if (!EnsureComForThisThread()) {
     errorText = L"Unable to initialize COM using CoInitializeEx";
     return false;
@@ -85,7 +91,7 @@ bool CParser::LoadXml(const std::wstring& source, bool isText, CXmlNode& root, s
   if (isText) {
     UniqueBstr text(::SysAllocStringLen(source.data(), static_cast<UINT>(source.size())));
     if (!text || FAILED(document->loadXML(text.Get(), &loaded)) || loaded != VARIANT_TRUE) {
-      errorText = ParseErrorText(document.Get(), L"");
+      errorText = ParseErrorText(document.Get(), sourceName);
       return false;
     }
   } else {

@@ -14,6 +14,9 @@ class CParser {
   [[nodiscard]] static bool LoadXmlFile(const std::wstring& filePath, CXmlNode& root, std::wstring& errorText);
   // The same for a document held in memory (the applicability data of a patch).
   [[nodiscard]] static bool LoadXmlText(const std::wstring& text, CXmlNode& root, std::wstring& errorText);
+  // The same, naming `sourceName` (the file the text was read from) in the error text.
+  [[nodiscard]] static bool LoadXmlText(const std::wstring& text, const std::wstring& sourceName, CXmlNode& root,
+                                        std::wstring& errorText);
 
   // The node's value as a decimal number: leading blanks, sign, leading digits; else 0.
   [[nodiscard]] static int GetNodeInt(const CXmlNode& node);
@@ -30,5 +33,6 @@ class CParser {
   [[nodiscard]] static bool IsTrueText(const std::wstring& text);
 
  private:
-  [[nodiscard]] static bool LoadXml(const std::wstring& source, bool isText, CXmlNode& root, std::wstring& errorText);
+  [[nodiscard]] static bool LoadXml(const std::wstring& source, bool isText, const std::wstring& sourceName,
+                                    CXmlNode& root, std::wstring& errorText);
 };

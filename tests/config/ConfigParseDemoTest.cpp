@@ -91,7 +91,9 @@ TEST(ConfigParseDemo, SetupConfigReadsWhole) {
   EXPECT_EQ(main->GetTransformForLanguage(1031), L"");
   EXPECT_EQ(record.GetMainProductUninstallCommand(), L"{3F2A7C11-5B8E-4D20-9A61-7C0E5B2D4A10} REBOOT=ReallySuppress");
   ASSERT_NE(record.GetWixFileContainer(), nullptr);
-  EXPECT_EQ(record.GetWixFileContainer()->Rewind(), 2);
+  EXPECT_EQ(record.GetWixFileContainer()->Rewind(), 3);
+  EXPECT_EQ(record.GetWixFileContainer()->GetNextPath(), L"SetupData\\Wix\\StudioUI.wxs");
+  EXPECT_EQ(record.GetWixFileContainer()->GetNextPath(), L"SetupData\\Wix\\StudioUserInfo.wxs");
   ILocalizationSetting* languages = record.GetLocalizationSettings();
   ASSERT_NE(languages, nullptr);
   EXPECT_EQ(languages->GetCount(), 3);

@@ -200,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
                      L"<end v=\"yes\"/>\n</Wix>",
                      {},
                      0},
-        ConstructRow{"MissingIncludeFailsNamingTheIncludingFileAndLine",
+        ConstructRow{"MissingIncludeIsSkippedNamingTheIncludingFileAndLine",
                      {{L"main.wxs", "<W>\n<?include nothere.wxi?>\n</W>"}},
                      {},
                      L"",
-                     false,
-                     L"",
+                     true,
+                     L"<W>\n\n</W>",
                      {L"ERROR:\t\t{DIR}main.wxs(2): the included file nothere.wxi is not there (looked for "
-                      L"{DIR}nothere.wxi)."},
+                      L"{DIR}nothere.wxi); the instruction is skipped."},
                      1},
         ConstructRow{"AFileIncludingItselfStopsAtSixteenLevels",
                      {{L"main.wxs", "<W><?include self.wxi?></W>"},
@@ -595,23 +595,26 @@ TEST(WixPreprocessorLibrary, CommonSourceNamesTheLibraryPicturesBesideIt) {
   EXPECT_NE(::GetFileAttributesW(expectedPath.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(WixPreprocessorLibrary, PlatformSourceFailsOnTheIncludeTheLibraryDoesNotShip) {
+// Common_x64.wxs (a byte-order mark, no declaration) defines the platform and
+// includes Common_Platform.wxi, which includes the toolset's own
+// ..\..\caDecor.wxi: not part of the library. The rest is still read.
+TEST(WixPreprocessorLibrary, PlatformSourceSkipsTheIncludeTheLibraryDoesNotShip) {
   SKIP_WITHOUT_CURRENT_LIBRARY();
-  // Common_x64.wxs (a byte-order mark, no declaration) defines the platform
-  // and includes Common_Platform.wxi, which includes the toolset's own
-  // ..\..\caDecor.wxi: not part of the library.
   CWixPreprocessor preprocessor(WixPreprocessorSettings{});
   std::wstring text;
   LogCapture log;
   ASSERT_TRUE(log.IsActive());
-  EXPECT_FALSE(preprocessor.PreprocessFile(CurrentLibraryFolder() + L"Common_x64.wxs", text));
+  EXPECT_TRUE(preprocessor.PreprocessFile(CurrentLibraryFolder() + L"Common_x64.wxs", text));
   EXPECT_EQ(log.Count(CurrentLibraryFolder() + L"Common_Platform.wxi(5): the included file ..\\..\\caDecor.wxi is "
                                                 L"not there"),
             1u)
       << Narrow(log.Text());
-  EXPECT_EQ(log.Count(L"ERROR:\t\t" + CurrentLibraryFolder() + L"Common_x64.wxs(6): the included file " +
-                      CurrentLibraryFolder() + L"Common_Platform.wxi could not be preprocessed."),
-            1u);
+  // $(Suffix) came from the missing file: its references stay, each an ERROR.
+  EXPECT_NE(text.find(L"WixUIValidatePath$(Suffix)"), std::wstring::npos);
+  EXPECT_NE(text.find(L"!(bindpath.uica.x64)uica.dll"), std::wstring::npos);
+  CXmlNode root;
+  std::wstring errorText;
+  EXPECT_TRUE(CParser::LoadXmlText(text, root, errorText)) << std::string(errorText.begin(), errorText.end());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(WixSourceReaderTest, MissingOrMalformedFileFailsWithTheLoadError) {
   EXPECT_EQ(reader_->ParseWixFile(folder_ + L"Missing.wxs"), 0);
   std::wstring path = configtest::WriteXml(folder_, L"Broken.wxs", "<Wix><Fragment><UI></Fragment></Wix>");
   EXPECT_EQ(reader_->ParseWixFile(path), 0);
-  EXPECT_EQ(log.Count(L"ERROR:\t\tCParser::LoadXmlFile() - Could not find the file path " + folder_ + L"Missing.wxs"), 1u);
+  EXPECT_EQ(log.Count(L"ERROR:\t\tThe WiX source " + folder_ + L"Missing.wxs could not be opened"), 1u);
   EXPECT_EQ(log.Count(L"Xml Parse Error information : File name: " + path), 1u);
   EXPECT_EQ(model_.GetDialogCount(), 0);
 }
