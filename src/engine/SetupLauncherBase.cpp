@@ -161,6 +161,7 @@ int CSetupLauncherBase::Launch(IEventDispatcher* dispatcher) {
     return 0;
   }
   manager_.GetMessageHandler().RegisterMessageHandlers(manager_.GetPackageHandle());
+  manager_.ReadPackageExitDialogs();
   // The package names its secrets; know them before any value is set and logged.
   manager_.ReadHiddenProperties();
   ApplyInitializerProperties();

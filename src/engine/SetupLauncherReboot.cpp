@@ -14,6 +14,8 @@ int CSetupLauncherReboot::Launch(IEventDispatcher* dispatcher) {
   if (!BeginLaunch(dispatcher)) return 0;
   if (!OpenPackageWithUILevel(location_, INSTALLUILEVEL_FULL)) return 0;
   manager_.GetMessageHandler().RegisterMessageHandlers(manager_.GetPackageHandle());
+  // A resumed run ends on an exit page as well.
+  manager_.ReadPackageExitDialogs();
   manager_.ReadHiddenProperties();
   // The bundle's own properties first, as in the first run, so that a resume
   // data file that cannot be read still leaves a run that can install

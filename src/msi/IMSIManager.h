@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "wix/WixExitOutcome.h"
+
 class CWixFeature;
 
 class IMSIManager {
@@ -40,6 +42,10 @@ class IMSIManager {
   // Replaces the values of hidden properties in `text` by "*****".
   virtual void MaskHiddenProperties(std::wstring& text) = 0;
   [[nodiscard]] virtual std::wstring GetControlText(const std::wstring& control) = 0;
+  // The exit page the package's own InstallUISequence names for the outcome
+  // (its row -1, -2 or -3), as read when the initializer's package was
+  // opened; empty when it names none.
+  [[nodiscard]] virtual std::wstring GetPackageExitDialog(WixExitOutcome) const { return {}; }
 
  protected:
   ~IMSIManager() = default;

@@ -521,3 +521,34 @@ std::wstring CMSIManager::GetControlText(const std::wstring& control) {
   }
   return text;
 }
+
+std::wstring CMSIManager::GetPackageExitDialog(WixExitOutcome outcome) const {
+  return packageExitDialogs_[static_cast<size_t>(outcome)];
+}
+
+void CMSIManager::ReadPackageExitDialogs() {
+  for (std::wstring& name : packageExitDialogs_) name.clear();
+  if (!database_) return;
+  platform::UniqueMsiHandle view;
+  bool opened = false;
+  // Every row is fetched and the numbers compared here: the ends of the
+  // sequence are its only rows below zero.
+  const UINT result =
+      OpenExecutedView(database_.Get(), L"SELECT `Action`, `Sequence` FROM `InstallUISequence`", view, opened);
+  if (result != ERROR_SUCCESS) {
+    LogDebug(L"The package has no user-interface sequence to name exit pages (%d).", static_cast<int>(result));
+    return;
+  }
+  for (;;) {
+    MSIHANDLE raw = 0;
+    if (MsiViewFetchStub(view.Get(), &raw) != ERROR_SUCCESS) break;
+    platform::UniqueMsiHandle record(raw);
+    WixExitOutcome outcome = WixExitOutcome::kSuccess;
+    if (!WixExitOutcomeFromSequence(MsiRecordGetIntegerStub(record.Get(), 2), outcome)) continue;
+    const std::wstring action = ReadRecordString(record.Get(), 1);
+    if (action.empty()) continue;
+    packageExitDialogs_[static_cast<size_t>(outcome)] = action;
+    LogDebug(L"The package's user-interface sequence ends on %s (sequence %d).", action.c_str(),
+             MsiRecordGetIntegerStub(record.Get(), 2));
+  }
+}

@@ -5,6 +5,7 @@
 // references, feature states and costs, actions and two table queries the
 // wizard needs.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,12 @@ class CMSIManager : public IMSIManager, public IPropertyTarget {
   void CacheProperty(const std::wstring& name, const std::wstring& value) override;
   void MaskHiddenProperties(std::wstring& text) override;
   std::wstring GetControlText(const std::wstring& control) override;
+  std::wstring GetPackageExitDialog(WixExitOutcome outcome) const override;
+  // Reads the exit pages of the open package's InstallUISequence (the rows
+  // numbered -1, -2 and -3), replacing earlier ones. Launchers call it once
+  // they have opened the initializer's package: the exit pages come after
+  // the run, when the session may be closed or be another one.
+  void ReadPackageExitDialogs();
 
   // The raw read: from the package while it is open, else from the cache.
   [[nodiscard]] std::wstring GetPropertyValue(const std::wstring& name);
@@ -121,5 +128,6 @@ class CMSIManager : public IMSIManager, public IPropertyTarget {
   bool costingDeferred_ = false;
   std::wstring productCode_;
   std::vector<std::wstring> hiddenNames_;
+  std::array<std::wstring, kWixExitOutcomeCount> packageExitDialogs_;
   IWixDataManager* wixModel_ = nullptr;
 };

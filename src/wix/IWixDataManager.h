@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "wix/WixControl.h"
+#include "wix/WixExitOutcome.h"
 
 class CWixDialog;
 class CWixFeature;
@@ -27,6 +28,10 @@ class IWixDataManager {
   virtual void SetCurrentDialogName(const std::wstring& name) = 0;
   [[nodiscard]] virtual std::wstring GetFirstDialogName() const = 0;
   virtual void SetFirstDialogName(const std::wstring& name) = 0;
+  // The exit page the sources name for the outcome (a Show with OnExit); empty
+  // when they name none. Whether the sources also hold that dialog is the
+  // caller's question.
+  [[nodiscard]] virtual std::wstring GetExitDialog(WixExitOutcome outcome) const = 0;
 
  protected:
   ~IWixDataManager() = default;
@@ -48,9 +53,13 @@ class IWixDataModelForParser {
   // Appends the kept events to their controls, after the controls' own, by
   // Order and then authoring order; returns how many found their control.
   virtual int AttachDeferredPublishes() = 0;
+  // The exit page the sources name for the outcome. The first name stays: a
+  // second, different one is logged and refused (false), as WiX refuses two
+  // rows for one end of the sequence.
+  virtual bool SetExitDialog(WixExitOutcome outcome, const std::wstring& dialogId) = 0;
   // Every dialog read so far, in id order, for what is bound after the last file.
   virtual void ForEachDialog(const std::function<void(CWixDialog&)>& visit) = 0;
-  // Destroys all dialogs, controls, features and kept events, so the sources
+  // Destroys all dialogs, controls, features, kept events and exit page names, so the sources
   // can be read again (after a language change).
   virtual void Clear() = 0;
 

@@ -46,15 +46,16 @@ std::wstring ResolveLocReference(const IWixLocalizationList* table, const std::w
   return result;
 }
 
-std::wstring SplitStyledText(const IWixLocalizationList* table, const std::wstring& text, std::wstring& style) {
-  std::wstring resolved = ResolveLocReference(table, text);
+std::wstring SplitTextStyle(const std::wstring& text, std::wstring& style) {
   style.clear();
-  // A text style leads the text ({\Name} or {&Name}); rich text ({\rtf1...) has none.
-  const bool styled = platform::StartsWith(resolved, L"{\\") || platform::StartsWith(resolved, L"{&");
-  if (!styled || platform::StartsWith(resolved, L"{\\rtf")) return resolved;
-  const size_t open = 0;
-  size_t close = resolved.find(L'}', open + 2);
-  if (close == std::wstring::npos) return resolved;
-  style = resolved.substr(open + 2, close - open - 2);
-  return resolved.substr(close + 1);
+  const bool styled = platform::StartsWith(text, L"{\\") || platform::StartsWith(text, L"{&");
+  if (!styled || platform::StartsWith(text, L"{\\rtf")) return text;
+  const size_t close = text.find(L'}', 2);
+  if (close == std::wstring::npos) return text;
+  style = text.substr(2, close - 2);
+  return text.substr(close + 1);
+}
+
+std::wstring SplitStyledText(const IWixLocalizationList* table, const std::wstring& text, std::wstring& style) {
+  return SplitTextStyle(ResolveLocReference(table, text), style);
 }

@@ -11,6 +11,11 @@ class IWixLocalizationList;
 // left as written.
 [[nodiscard]] std::wstring ResolveLocReference(const IWixLocalizationList* table, const std::wstring& text);
 
+// Splits a leading text style ("{\Name}" or "{&Name}") off the text: `style`
+// receives Name (or is cleared) and the rest of the text is returned. Rich
+// text ("{\rtf1...") has no style.
+[[nodiscard]] std::wstring SplitTextStyle(const std::wstring& text, std::wstring& style);
+
 // Resolves the text, then splits a leading text style "{\Name}" off it:
 // `style` receives Name (or is cleared) and the rest of the text is returned.
 [[nodiscard]] std::wstring SplitStyledText(const IWixLocalizationList* table, const std::wstring& text,

@@ -81,6 +81,21 @@ int CWixDataManager::AttachDeferredPublishes() {
   return attached;
 }
 
+std::wstring CWixDataManager::GetExitDialog(WixExitOutcome outcome) const {
+  return exitDialogs_[static_cast<size_t>(outcome)];
+}
+
+bool CWixDataManager::SetExitDialog(WixExitOutcome outcome, const std::wstring& dialogId) {
+  std::wstring& named = exitDialogs_[static_cast<size_t>(outcome)];
+  if (!named.empty() && named != dialogId) {
+    LogDebug(L"The sources name the exit page %s where they already named %s for the same end; %s stays.",
+             dialogId.c_str(), named.c_str(), named.c_str());
+    return false;
+  }
+  named = dialogId;
+  return true;
+}
+
 void CWixDataManager::ForEachDialog(const std::function<void(CWixDialog&)>& visit) {
   for (auto& entry : dialogs_) visit(*entry.second);
 }
@@ -112,4 +127,5 @@ void CWixDataManager::Clear() {
   ClearDialogs();
   ClearFeatures();
   deferred_.clear();
+  for (std::wstring& name : exitDialogs_) name.clear();
 }

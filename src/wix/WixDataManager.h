@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,8 +12,9 @@
 
 class ISetupConfigData;
 
-// The WiX UI model: dialogs by id, the feature tree and the names of the
-// first and current dialog. Texts are looked up in the record's WiX string table.
+// The WiX UI model: dialogs by id, the feature tree, the names of the first
+// and current dialog and the exit pages the sources name. Texts are looked
+// up in the record's WiX string table.
 class CWixDataManager : public IWixDataManager, public IWixDataModelForParser {
  public:
   explicit CWixDataManager(ISetupConfigData& record);
@@ -30,6 +32,7 @@ class CWixDataManager : public IWixDataManager, public IWixDataModelForParser {
   void SetCurrentDialogName(const std::wstring& name) override { currentDialogName_ = name; }
   std::wstring GetFirstDialogName() const override { return firstDialogName_; }
   void SetFirstDialogName(const std::wstring& name) override { firstDialogName_ = name; }
+  std::wstring GetExitDialog(WixExitOutcome outcome) const override;
 
   // IWixDataModelForParser
   bool HasDialog(const std::wstring& id) const override { return dialogs_.count(id) != 0; }
@@ -39,6 +42,7 @@ class CWixDataManager : public IWixDataManager, public IWixDataModelForParser {
   void AddDeferredPublish(const std::wstring& dialogId, const std::wstring& controlId, WixPublish publish,
                           int order) override;
   int AttachDeferredPublishes() override;
+  bool SetExitDialog(WixExitOutcome outcome, const std::wstring& dialogId) override;
   void ForEachDialog(const std::function<void(CWixDialog&)>& visit) override;
   void Clear() override;
 
@@ -59,4 +63,5 @@ class CWixDataManager : public IWixDataManager, public IWixDataModelForParser {
   std::vector<DeferredPublish> deferred_;
   std::wstring currentDialogName_;
   std::wstring firstDialogName_;
+  std::array<std::wstring, kWixExitOutcomeCount> exitDialogs_;
 };

@@ -16,6 +16,7 @@
 #include "wix/WixFeature.h"
 #include "wix/WixPreprocessor.h"
 #include "config/WixFileContainer.h"
+#include "wix/WixSequenceReader.h"
 #include "wix/WixSourceFiles.h"
 
 namespace {
@@ -129,12 +130,16 @@ int CWixSourceReader::ParseWixFile(const std::wstring& path) {
     LogError(errorText.empty() ? platform::Format(L"The Wix file %s has no root element.", path.c_str()) : errorText);
     return 0;
   }
-  const bool mayHaveLists = text.find(L"<RadioButtonGroup") != std::wstring::npos ||
-                            text.find(L"<ComboBox") != std::wstring::npos || text.find(L"<ListBox") != std::wstring::npos;
+  // Queries the parser cannot answer by walking children cost it a compile
+  // each: they run only for files that can hold what they look for.
+  DocumentHints hints;
+  hints.mayHaveLists = text.find(L"<RadioButtonGroup") != std::wstring::npos ||
+                       text.find(L"<ComboBox") != std::wstring::npos || text.find(L"<ListBox") != std::wstring::npos;
+  hints.mayHaveExitPages = text.find(L"OnExit") != std::wstring::npos;
   text.clear();
   if (!IsWixSourceRoot(root, path)) return 0;
   try {
-    if (ParseDocument(root, path, mayHaveLists) == 0) return 0;
+    if (ParseDocument(root, path, hints) == 0) return 0;
   } catch (...) {
     LogError(L"CWixSourceReader::ParseWixFile() - Exception while reading the Wix file %s.", path.c_str());
     return 0;
@@ -167,7 +172,7 @@ WixPreprocessorSettings CWixSourceReader::PreprocessorSettings() const {
   return settings;
 }
 
-int CWixSourceReader::ParseDocument(const CXmlNode& root, const std::wstring& path, bool mayHaveLists) {
+int CWixSourceReader::ParseDocument(const CXmlNode& root, const std::wstring& path, const DocumentHints& hints) {
   IIconListForParser* icons = recordForParser_.GetOrCreateIconList();
   if (icons == nullptr) {
     LogError(L"Unable to create the icon list object.");
@@ -184,13 +189,14 @@ int CWixSourceReader::ParseDocument(const CXmlNode& root, const std::wstring& pa
       if (!ParseUi(ui, *icons, path)) return 0;
     }
   }
-  if (mayHaveLists) ReadLists(root);
+  if (hints.mayHaveLists) ReadLists(root);
   for (const CXmlNode& section : sections) {
     auto features = section.SelectNodes(L"Feature|FeatureGroup/Feature");
     if (!features) return 0;
     for (const CXmlNode& feature : *features) model_.AddFeature(ParseFeature(feature));
     ParseFeatureRefs(section);
   }
+  if (hints.mayHaveExitPages) (void)ReadExitDialogs(root, model_);
   return 1;
 }
 

@@ -60,7 +60,11 @@ class CWixSourceReader {
 
   // A WiX v3 or current-schema Wix or Include root; anything else is logged.
   [[nodiscard]] static bool IsWixSourceRoot(const CXmlNode& root, const std::wstring& path);
-  [[nodiscard]] int ParseDocument(const CXmlNode& root, const std::wstring& path, bool mayHaveLists);
+  struct DocumentHints {
+    bool mayHaveLists = false;
+    bool mayHaveExitPages = false;
+  };
+  [[nodiscard]] int ParseDocument(const CXmlNode& root, const std::wstring& path, const DocumentHints& hints);
   // The bundle's defines, the binary folder and the main package's platform.
   [[nodiscard]] WixPreprocessorSettings PreprocessorSettings() const;
   [[nodiscard]] bool ParseUi(const CXmlNode& ui, IIconListForParser& icons, const std::wstring& path);

@@ -67,7 +67,8 @@ BundleProduct SilentBundle::Studio() {
           "Location=\"SetupData\\Packages\\Studio\\HalvorskStudio.msi\" InstallCommand=\"REBOOT=ReallySuppress\" "
           "UninstallCommand=\"{3F2A7C11-5B8E-4D20-9A61-7C0E5B2D4A10} REBOOT=ReallySuppress\" "
           "RepairCommand=\"REINSTALL=ALL REINSTALLMODE=omus\" SpaceRequired=\"1\">"
-          "<WixSrc><WixFile Path=\"SetupData\\Wix\\StudioUI.wxs\"/><WixFile Path=\"SetupData\\Wix\\StudioFeatures.wxs\"/>"
+          "<WixSrc><WixFile Path=\"SetupData\\Wix\\StudioUI.wxs\"/>"
+          "<WixFile Path=\"SetupData\\Wix\\StudioUserInfo.wxs\"/><WixFile Path=\"SetupData\\Wix\\StudioFeatures.wxs\"/>"
           "</WixSrc><LocalizationSetting><Language Id=\"1033\" Name=\"English\" Codepage=\"1252\">"
           "<LocalizationFiles FileName=\"SetupData\\Wix\\Localization\\en-us.wxl\"/>"
           "<LocalizationFiles FileName=\"SetupData\\Wix\\Localization\\Studio.en-us.wxl\"/>"
@@ -132,7 +133,7 @@ SilentBundle::SilentBundle(const std::wstring& name, const std::vector<BundlePro
   (void)bundle_.WriteConfigurationFile(L"SilentConfig.xml", silent);
 
   const std::wstring demo = testsupport::SourceFolder() + L"examples\\demo\\SetupData\\Wix\\";
-  for (const wchar_t* file : {L"StudioUI.wxs", L"StudioFeatures.wxs", L"Localization\\en-us.wxl",
+  for (const wchar_t* file : {L"StudioUI.wxs", L"StudioUserInfo.wxs", L"StudioFeatures.wxs", L"Localization\\en-us.wxl",
                               L"Localization\\Studio.en-us.wxl"}) {
     (void)CopyInto(bundle_, demo + file, std::wstring(L"SetupData\\Wix\\") + file);
   }

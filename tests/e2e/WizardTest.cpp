@@ -227,6 +227,21 @@ TEST_F(WizardTest, NewDialogToAMissingNameLogsItAndThePageStays) {
   EXPECT_TRUE(run.WaitForPage(L"OptionsDlg", options)) << run.Describe();
 }
 
+// The bundle's pages have no PrepareDlg, as many sets have none: the request
+// to show it while the package prepares is no error, only noted for a reader.
+TEST_F(WizardTest, ASetWithoutPrepareDlgShowsTheFirstPageWithNoErrorForIt) {
+  WizardRun run(bundle_);
+  ASSERT_TRUE(run.Started());
+  DialogWindow welcome;
+  ASSERT_TRUE(run.WaitForPage(L"WelcomeDlg", welcome)) << run.Describe();
+  const std::wstring log = bundle_.LogText();
+  EXPECT_NE(e2etest::FindLogLine(log, L"DEBUG:", L"The WiX sources have no PrepareDlg"), std::wstring::npos)
+      << Utf8(log);
+  EXPECT_FALSE(e2etest::HasLogLine(log, L"ERROR:", L"PrepareDlg")) << Utf8(log);
+  EXPECT_TRUE(run.Driver().SpawnedDialogs().empty());
+  EXPECT_TRUE(run.Process().IsRunning());
+}
+
 TEST_F(WizardTest, EscapeOnASpawnedDialogEndsItAndThePageStays) {
   WizardRun run(bundle_);
   DialogWindow welcome;

@@ -36,6 +36,32 @@ TEST_F(SetupManagerTest, WizardLaunchCapturesTheFirstDialogWithoutInstalling) {
   EXPECT_EQ(manager->GetMSIManager()->GetControlText(L"NoSuchControl"), L"");
 }
 
+TEST_F(SetupManagerTest, TheExitPagesOfThePackagesSequenceAreReadAsItOpensAndOutliveItsHandles) {
+  ASSERT_TRUE(LoadMainBundle("SetupMainUI", kMainUICode, SETUPEXECTYPE_INSTALLATION));
+  auto manager = MakeManager(false);
+  ASSERT_EQ(manager->LaunchInitializer(&dispatcher_), 1);
+  CMSIManager& session = *manager->GetMSIManager();
+  session.CloseHandles();
+  EXPECT_EQ(session.GetPackageExitDialog(WixExitOutcome::kSuccess), L"SetupDoneDlg");
+  EXPECT_EQ(session.GetPackageExitDialog(WixExitOutcome::kUserExit), L"SetupCancelledDlg");
+  EXPECT_EQ(session.GetPackageExitDialog(WixExitOutcome::kError), L"SetupFailedDlg");
+  // The initializer pass ended at the first page: none of them was shown then.
+  for (const std::wstring& line : dispatcher_.Log().Lines()) {
+    for (const wchar_t* page : {L"SetupDoneDlg", L"SetupCancelledDlg", L"SetupFailedDlg"}) {
+      EXPECT_EQ(line.find(page), std::wstring::npos) << line;
+    }
+  }
+}
+
+TEST_F(SetupManagerTest, APackageWhoseSequenceNamesNoExitPagesGivesNone) {
+  ASSERT_TRUE(LoadMainBundle("SetupMainV1", kMainCode, SETUPEXECTYPE_INSTALLATION));
+  auto manager = MakeManager(true);
+  ASSERT_EQ(manager->LaunchInitializer(&dispatcher_), 1);
+  for (WixExitOutcome outcome : {WixExitOutcome::kSuccess, WixExitOutcome::kUserExit, WixExitOutcome::kError}) {
+    EXPECT_EQ(manager->GetMSIManager()->GetPackageExitDialog(outcome), L"");
+  }
+}
+
 TEST_F(SetupManagerTest, WizardLaunchOfAPackageWithoutDialogsFailsWithoutInstalling) {
   ASSERT_TRUE(LoadMainBundle("SetupMainV1", kMainCode, SETUPEXECTYPE_INSTALLATION));
   auto manager = MakeManager(false);

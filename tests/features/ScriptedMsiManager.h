@@ -26,6 +26,10 @@ class ScriptedMsiManager final : public IMSIManager {
   std::map<std::wstring, FeatureState> features;
   // Display modes LoadFeatureDisplay gives features, by id.
   std::map<std::wstring, std::wstring> displays;
+  // Texts FormatText gives for whole texts; others stay as they are.
+  std::map<std::wstring, std::wstring> formatted;
+  // The exit pages the package's sequence names.
+  std::map<WixExitOutcome, std::wstring> exitDialogs;
 
   std::wstring GetProperty(const std::wstring& name, bool) override {
     auto found = properties.find(name);
@@ -36,7 +40,10 @@ class ScriptedMsiManager final : public IMSIManager {
     auto found = conditions.find(condition);
     return found != conditions.end() && found->second;
   }
-  void FormatText(std::wstring&) override {}
+  void FormatText(std::wstring& text) override {
+    auto found = formatted.find(text);
+    if (found != formatted.end()) text = found->second;
+  }
   std::wstring GetPropertyString() override { return {}; }
   void CloseHandles() override {}
   void CloseHandlesUnlessKept() override {}
@@ -61,6 +68,10 @@ class ScriptedMsiManager final : public IMSIManager {
   void CacheProperty(const std::wstring& name, const std::wstring& value) override { properties[name] = value; }
   void MaskHiddenProperties(std::wstring&) override {}
   std::wstring GetControlText(const std::wstring&) override { return {}; }
+  std::wstring GetPackageExitDialog(WixExitOutcome outcome) const override {
+    auto found = exitDialogs.find(outcome);
+    return found == exitDialogs.end() ? std::wstring() : found->second;
+  }
 };
 
 }  // namespace featuretest

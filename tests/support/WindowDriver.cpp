@@ -1,5 +1,6 @@
 #include "support/WindowDriver.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/UniqueResource.h"
@@ -278,7 +279,8 @@ COLORREF WindowPixel(HWND window, int x, int y) {
   return ScreenPixel(rect.left + x, rect.top + y);
 }
 
-bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {
+bool CaptureWindowImage(HWND window, WindowImage& image) {
+  image = WindowImage{};
   RECT rect = {};
   if (!::GetWindowRect(window, &rect)) return false;
   const int width = rect.right - rect.left;
@@ -302,7 +304,38 @@ bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {
   const bool copied = ::BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY) != 0;
   ::GdiFlush();
   ::SelectObject(memory.Get(), previous);
-  return copied && WriteBmp(bmpPath, width, height, static_cast<const std::uint8_t*>(bits));
+  if (!copied) return false;
+  const auto* bgra = static_cast<const std::uint8_t*>(bits);
+  image.width = width;
+  image.height = height;
+  image.bgra.assign(bgra, bgra + static_cast<size_t>(width) * height * 4);
+  return true;
+}
+
+COLORREF WindowImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+  const std::uint8_t* pixel = &bgra[(static_cast<size_t>(y) * width + x) * 4];
+  return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+RECT WindowImage::InkBounds(COLORREF background) const {
+  RECT bounds = {width, height, 0, 0};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (At(x, y) == background) continue;
+      bounds.left = std::min<LONG>(bounds.left, x);
+      bounds.top = std::min<LONG>(bounds.top, y);
+      bounds.right = std::max<LONG>(bounds.right, x + 1);
+      bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
+    }
+  }
+  if (bounds.right <= bounds.left) return RECT{};
+  return bounds;
+}
+
+bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {
+  WindowImage image;
+  return CaptureWindowImage(window, image) && WriteBmp(bmpPath, image.width, image.height, image.bgra.data());
 }
 
 std::wstring WindowInfo::StaticText() const {

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +141,18 @@ bool WaitUntilGone(HWND window, DWORD timeoutMs);
 COLORREF ScreenPixel(int x, int y);
 // One pixel of a window, at window coordinates (0, 0 is its top-left corner).
 COLORREF WindowPixel(HWND window, int x, int y);
+// What the screen shows in a window's area, as a user sees it.
+struct WindowImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgra;  // top-down rows, four bytes a pixel
+  // One pixel at window coordinates; CLR_INVALID outside the image.
+  [[nodiscard]] COLORREF At(int x, int y) const;
+  // The smallest rectangle holding every pixel that is not `background`
+  // (the ink of a text drawn on it); empty when there is none.
+  [[nodiscard]] RECT InkBounds(COLORREF background) const;
+};
+bool CaptureWindowImage(HWND window, WindowImage& image);
 // Saves the window's screen area as a 24-bit BMP file.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);
 

@@ -19,6 +19,7 @@
 #include "ui/controls/Picture_BT.h"
 #include "ui/controls/RadioButton_BT.h"
 #include "ui/controls/SelectionTree_BT.h"
+#include "ui/controls/StyledText.h"
 #include "ui/controls/Text_BT.h"
 #include "ui/controls/VolumeCostList_BT.h"
 #include "ui/style/IStyleConfigData.h"
@@ -248,8 +249,10 @@ bool CControlFactory::CreateControlWindow(std::unique_ptr<CControlWindow> object
   RECT rect = host.AdjustControlRect(control.GetRect());
   if (control.GetType() == kWixComboBox) rect.bottom += kComboDropHeight;
   if (control.GetType() == kWixLine && rect.bottom - rect.top < 2) rect.bottom = rect.top + 2;
-  std::wstring text = control.GetType() == kWixScrollableText ? std::wstring() : control.GetText();
-  if (!text.empty() && context.msi != nullptr) context.msi->FormatText(text);
+  const StyledText shown = control.GetType() == kWixScrollableText
+                               ? StyledText{}
+                               : FormatStyledText(context.msi, control.GetText(), control.GetTextStyle());
+  const std::wstring& text = shown.text;
   if (!control.IsVisible()) style &= ~static_cast<DWORD>(WS_VISIBLE);
   const int id = NextControlId();
   CControlWindow* created = object.get();
@@ -263,7 +266,7 @@ bool CControlFactory::CreateControlWindow(std::unique_ptr<CControlWindow> object
 
   if (control.GetType() != kWixScrollableText) {
     HFONT font = nullptr;
-    if (!control.GetTextStyle().empty() && context.style != nullptr) font = context.style->GetFont(control.GetTextStyle());
+    if (!shown.style.empty() && context.style != nullptr) font = context.style->GetFont(shown.style);
     if (font == nullptr) font = host.GetDialogFont();
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
@@ -294,16 +297,15 @@ void CControlFactory::CreateRadioButtons(CRadioBtnGroup_BT& group, const CWixCon
   for (const WixRadioButton& item : items) {
     // A radio button has no WiX id of its own: it is named by its identifier.
     auto button = std::make_unique<CRadioBtn_BT>(nullptr, context, group, item);
-    std::wstring text = item.text;
-    if (!text.empty() && context.msi != nullptr) context.msi->FormatText(text);
-    if (!button->Create(0, L"BUTTON", text, first ? kFirstRadioStyle : kRadioStyle, item.rect, group.GetHwnd(),
+    const StyledText shown = FormatStyledText(context.msi, item.text, item.textStyle);
+    if (!button->Create(0, L"BUTTON", shown.text, first ? kFirstRadioStyle : kRadioStyle, item.rect, group.GetHwnd(),
                         NextControlId())) {
       LogError(L"The custom control window could not be created for the wix control, %s.", control.GetId().c_str());
       continue;
     }
     first = false;
     button->MakeOwnerDrawn();
-    HFONT itemFont = !item.textStyle.empty() && context.style != nullptr ? context.style->GetFont(item.textStyle) : nullptr;
+    HFONT itemFont = !shown.style.empty() && context.style != nullptr ? context.style->GetFont(shown.style) : nullptr;
     ::SendMessageW(button->GetHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(itemFont != nullptr ? itemFont : font), TRUE);
     group.AddButton(std::move(button));
   }

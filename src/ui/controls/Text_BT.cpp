@@ -2,6 +2,7 @@
 
 #include "msi/IMSIManager.h"
 #include "platform/StringUtil.h"
+#include "ui/controls/StyledText.h"
 #include "ui/style/IStyleConfigData.h"
 #include "wix/WixControl.h"
 
@@ -36,9 +37,14 @@ void CText_BT::SetDisplayText(const std::wstring& text) { ::SetWindowTextW(GetHw
 
 void CText_BT::RefreshFromProperty() {
   if (control_ == nullptr || context_.msi == nullptr) return;
-  std::wstring text = control_->GetText();
-  context_.msi->FormatText(text);
-  SetDisplayText(text);
+  const StyledText shown = FormatStyledText(context_.msi, control_->GetText(), control_->GetTextStyle());
+  // The property may have brought another text style with the new value.
+  if (!shown.style.empty() && context_.style != nullptr) {
+    if (HFONT font = context_.style->GetFont(shown.style)) {
+      ::SendMessageW(GetHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+  }
+  SetDisplayText(shown.text);
 }
 
 LRESULT CText_BT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

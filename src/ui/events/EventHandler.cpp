@@ -14,7 +14,7 @@ namespace ui {
 CEventHandler::CEventHandler(CWizardController& controller, CEventDispatcher& dispatcher, ISetupConfigData& record)
     : controller_(controller), dispatcher_(dispatcher), record_(record) {
   auto current = [this]() { return controller_.GetCurrentDialog(); };
-  handlers_[L"EndDialog"] = [this](const WixPublish& e) { controller_.EndCurrentDialog(e.argument); };
+  handlers_[L"EndDialog"] = [this](const WixPublish& e) { controller_.OnEndDialogEvent(e.argument); };
   handlers_[L"NewDialog"] = [this](const WixPublish& e) { OnNewDialog(e.argument); };
   // As Windows Installer's own events: the repair page's choices become the
   // properties the repair run hands to the package (the bundle's property

@@ -148,6 +148,20 @@ CControlWindow* CDynamicDialog::FindControl(const std::wstring& id) const {
   return nullptr;
 }
 
+bool CDynamicDialog::PressCancelControl() {
+  for (const auto& control : controls_) {
+    const CWixControl* wix = control->GetWixControl();
+    if (wix == nullptr || !wix->IsCancel()) continue;
+    HWND window = control->GetHwnd();
+    // A user cannot press what is hidden or greyed.
+    if (window == nullptr || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return false;
+    ::SendMessageW(GetHwnd(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(window));
+    return true;
+  }
+  return false;
+}
+
 void CDynamicDialog::RefreshPropertyControls() {
   for (const PropertyControl& entry : propertyControls_) {
     if (auto* bound = dynamic_cast<IPropertyControl*>(entry.control)) bound->RefreshFromProperty();

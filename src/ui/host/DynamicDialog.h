@@ -59,6 +59,9 @@ class CDynamicDialog : public CDialogWindow, public IControlHost {
   [[nodiscard]] int GetMode() const { return mode_; }
   [[nodiscard]] CSubscriberRegistry& GetSubscriberRegistry() { return subscribers_; }
   [[nodiscard]] bool HasCancelControl() const { return hasCancelControl_; }
+  // Presses the control authored Cancel="yes" as a click would (its events
+  // run); false when there is none or it is hidden or disabled.
+  bool PressCancelControl();
   // A rejected folder stops the rest of the click's events.
   void StopEvents() { eventsStopped_ = true; }
   [[nodiscard]] bool IsEventStopped() const { return eventsStopped_; }

@@ -5,11 +5,12 @@
 #include "config/ISetupConfigData.h"
 #include "engine/ISetupManager.h"
 #include "log/Log.h"
+#include "msi/MSIManager.h"
 #include "platform/MessageBox.h"
-#include "platform/StringUtil.h"
 #include "ui/events/EventDispatcher.h"
 #include "ui/events/EventMapper.h"
 #include "ui/host/DialogFactory.h"
+#include "ui/host/ExitPages.h"
 #include "ui/host/MainDialog.h"
 #include "ui/host/MSIDialog.h"
 #include "wix/IWixDataManager.h"
@@ -20,25 +21,6 @@ namespace ui {
 namespace {
 
 constexpr wchar_t kHostClassName[] = L"SetupBootstrapperHost";
-
-// Exit pages by run result: the bootstrapper's own names first, then those of
-// the standard WiX dialog sets; the first the sources have wins. A run that
-// went on past a failed product has installed the rest, so without a page of
-// its own it ends on the finish page (the log names what failed), never on
-// a failure page that says the system was not modified.
-const std::vector<const wchar_t*>& ExitPageCandidates(int status) {
-  static const std::vector<const wchar_t*> kUserExit = {L"UserExitDlg", L"UserExit"};
-  static const std::vector<const wchar_t*> kFatal = {L"FatalErrorDlg", L"FatalError"};
-  static const std::vector<const wchar_t*> kFailed = {L"ExitFailedDlg", L"ExitDlg", L"ExitDialog"};
-  static const std::vector<const wchar_t*> kDone = {L"ExitDlg", L"ExitDialog"};
-  switch (status) {
-    case 1:
-    case 4: return kUserExit;
-    case 2: return kFatal;
-    case 3: return kFailed;
-    default: return kDone;
-  }
-}
 
 bool RegisterHostClass() {
   WNDCLASSEXW windowClass = {};
@@ -124,6 +106,11 @@ int CWizardController::SpawnDialog(const std::wstring& name, const std::wstring&
 int CWizardController::RunDialog(const std::wstring& name, int mode, HWND parent, const DialogMessage& message) {
   showMode_ = mode;
   if (!HasDialog(name)) {
+    // Many sets show nothing while the package prepares: not an error.
+    if (ClassifyDialogName(name) == KnownDialog::kPrepare) {
+      LogDebug(L"The WiX sources have no %s; no page is shown while the package prepares.", name.c_str());
+      return -1;
+    }
     LogError(L"The dialog %s could not be found in the dialog list", name.c_str());
     const UINT fallback = FallbackMessageBoxStyle(name, message.style);
     if (fallback != 0 || !message.text.empty()) {
@@ -188,15 +175,19 @@ int CWizardController::RunDialog(const std::wstring& name, int mode, HWND parent
   // Exit on the files-in-use question cancels only the product that asked.
   const KnownDialog kind = ClassifyDialogName(name);
   if (mode == kShowSpawned && result == kEndExit && kind != KnownDialog::kRestart && kind != KnownDialog::kFilesInUse) {
-    if (runBusy_) {
-      setupManager_.Cancel();
-      if (mapper_ != nullptr) mapper_->EnableCancel(false);
-    } else {
-      EndCurrentDialogWith(kEndExit);
-      ShowExitDialog(1);
-    }
+    LeaveAsUserExit();
   }
   return static_cast<int>(result);
+}
+
+void CWizardController::LeaveAsUserExit() {
+  if (runBusy_) {
+    setupManager_.Cancel();
+    if (mapper_ != nullptr) mapper_->EnableCancel(false);
+    return;
+  }
+  EndCurrentDialogWith(kEndExit);
+  ShowExitDialog(1);
 }
 
 int CWizardController::EndValueFromText(const std::wstring& valueText) {
@@ -216,37 +207,47 @@ int CWizardController::EndValueFromText(const std::wstring& valueText) {
 
 void CWizardController::EndCurrentDialog(const std::wstring& valueText) { EndCurrentDialogWith(EndValueFromText(valueText)); }
 
+void CWizardController::OnEndDialogEvent(const std::wstring& valueText) {
+  const int value = EndValueFromText(valueText);
+  if (current_ != nullptr && current_->GetMode() == kShowInFrame) {
+    // As in Windows Installer: a page that ends the sequence with Exit ends
+    // the wizard as the user's exit, and whatever ends an exit page ends
+    // the wizard. Only the page going would leave an empty frame.
+    if (IsOnExitDialog()) {
+      Cancel();
+      return;
+    }
+    if (value == kEndExit) {
+      LeaveAsUserExit();
+      return;
+    }
+  }
+  EndCurrentDialogWith(value);
+}
+
 void CWizardController::EndCurrentDialogWith(int value) {
   if (current_ != nullptr && current_->GetHwnd() != nullptr) current_->OnEndDialogEvent(value);
 }
 
-std::wstring CWizardController::ExitDialogName(int status) const {
-  for (const wchar_t* name : ExitPageCandidates(status)) {
-    if (HasDialog(name)) return name;
-  }
-  return std::wstring();
-}
+CExitPages CWizardController::ExitPages() const { return CExitPages(wix_, setupManager_.GetMSIManager()); }
+
+std::wstring CWizardController::ExitDialogName(int status) const { return ExitPages().PageFor(status); }
 
 void CWizardController::ShowExitDialog(int status) {
   exitStatus_ = status;
   if (mainDialog_ != nullptr) mainDialog_->HideBillboard();
   const std::wstring name = ExitDialogName(status);
   if (name.empty() || ShowDialog(name) != 1) {
-    if (name.empty()) LogError(L"The dialog %s could not be found in the dialog list", ExitPageCandidates(status).front());
+    if (name.empty()) {
+      LogError(L"The dialog %s could not be found in the dialog list", FixedExitPageNames(status).front());
+    }
     // Without an exit page there is nothing left to show: the wizard ends.
     CloseMainDialog();
   }
 }
 
 bool CWizardController::IsOnExitDialog() const {
-  if (current_ == nullptr) return false;
-  static const wchar_t* const kNames[] = {L"UserExitDlg", L"FatalErrorDlg", L"ExitFailedDlg", L"ExitDlg",
-                                          L"UserExit",    L"FatalError",    L"ExitDialog"};
-  const std::wstring& id = current_->GetWixDialog().GetId();
-  for (const wchar_t* name : kNames) {
-    if (platform::EqualsNoCase(id, name)) return true;
-  }
-  return false;
+  return current_ != nullptr && ExitPages().IsExitPage(current_->GetWixDialog().GetId());
 }
 
 void CWizardController::Cancel() {
@@ -259,7 +260,13 @@ void CWizardController::Cancel() {
   }
   if (askingCancel_) return;
   askingCancel_ = true;
-  (void)SpawnDialog(L"CancelDlg");
+  if (HasDialog(L"CancelDlg")) {
+    (void)SpawnDialog(L"CancelDlg");
+  } else if (current_ == nullptr || !current_->PressCancelControl()) {
+    // Without a cancel question the page's own Cancel button decides; a page
+    // whose Cancel cannot be pressed now cannot be left this way either.
+    LogDebug(L"The WiX sources have no CancelDlg and the current page has no Cancel control to press.");
+  }
   askingCancel_ = false;
 }
 

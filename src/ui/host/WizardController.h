@@ -23,6 +23,7 @@ namespace ui {
 class CDynamicDialog;
 class CEventDispatcher;
 class CEventMapper;
+class CExitPages;
 class CMainDialog;
 struct DialogMessage;
 struct DialogServices;
@@ -64,11 +65,17 @@ class CWizardController {
   // The value text of an EndDialog event as a dialog end value.
   [[nodiscard]] static int EndValueFromText(const std::wstring& valueText);
   void EndCurrentDialog(const std::wstring& valueText);
+  // The EndDialog control event of the current dialog.
+  void OnEndDialogEvent(const std::wstring& valueText);
   void EndCurrentDialogWith(int value);
   void ShowExitDialog(int status);
+  // Whether the current dialog is an exit page (see CExitPages).
   [[nodiscard]] bool IsOnExitDialog() const;
-  // The exit page the WiX sources name for a run result ("" when they have none).
+  // The exit page for a run result ("" when the sources hold none).
   [[nodiscard]] std::wstring ExitDialogName(int status) const;
+  // Escape or the frame's close: on an exit page the wizard ends; elsewhere
+  // the sources' CancelDlg asks, or without one the page's Cancel control is
+  // pressed.
   void Cancel();
   void CloseMainDialog();
   // The Close item of the frame's system menu; returns the menu flags applied.
@@ -101,6 +108,10 @@ class CWizardController {
 
  private:
   int RunDialog(const std::wstring& name, int mode, HWND parent, const DialogMessage& message);
+  // The user leaves: during the run the run is cancelled, else the current
+  // page ends for the user-exit page.
+  void LeaveAsUserExit();
+  [[nodiscard]] CExitPages ExitPages() const;
   [[nodiscard]] DialogServices Services();
 
   struct WindowTraits {
