@@ -129,10 +129,69 @@ void CMSIManager::SetProperty(const std::wstring& name, const std::wstring& valu
 }
 
 bool CMSIManager::EvaluateCondition(const std::wstring& condition) {
-  return MsiEvaluateConditionStub(package_.Get(), condition.c_str()) == MSICONDITION_TRUE;
+  const MSICONDITION result = MsiEvaluateConditionStub(package_.Get(), condition.c_str());
+  // Conditions are evaluated after every click: a malformed one is said once.
+  if (result == MSICONDITION_ERROR && malformedConditions_.insert(condition).second) {
+    LogWarning(L"The condition \"%s\" is not a valid Windows Installer condition; it is taken as false.",
+               condition.c_str());
+  }
+  return result == MSICONDITION_TRUE;
 }
 
+namespace {
+
+// Escapes ("[\[]" for a literal "[") stand in for their character while the
+// references are resolved, as characters of the private use area, so the
+// brackets they give cannot open or close a reference.
+constexpr wchar_t kFirstEscapeMark = 0xE000;
+constexpr size_t kMaxEscapes = 0x1800;
+
+std::wstring HideEscapes(const std::wstring& text, std::wstring& escaped) {
+  escaped.clear();
+  if (text.find(L"[\\") == std::wstring::npos) return text;
+  std::wstring result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'[' && i + 3 < text.size() && text[i + 1] == L'\\' && text[i + 3] == L']' &&
+        escaped.size() < kMaxEscapes) {
+      result.push_back(static_cast<wchar_t>(kFirstEscapeMark + escaped.size()));
+      escaped.push_back(text[i + 2]);
+      i += 3;
+      continue;
+    }
+    result.push_back(text[i]);
+  }
+  return result;
+}
+
+void RestoreEscapes(std::wstring& text, const std::wstring& escaped) {
+  if (escaped.empty()) return;
+  for (wchar_t& c : text) {
+    if (c >= kFirstEscapeMark && static_cast<size_t>(c - kFirstEscapeMark) < escaped.size()) {
+      c = escaped[c - kFirstEscapeMark];
+    }
+  }
+}
+
+std::wstring EnvironmentValue(const std::wstring& name) {
+  const DWORD needed = ::GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+  if (needed == 0) return {};
+  std::wstring value(needed, L'\0');
+  const DWORD length = ::GetEnvironmentVariableW(name.c_str(), &value[0], needed);
+  value.resize(length < needed ? length : 0);
+  return value;
+}
+
+}  // namespace
+
 void CMSIManager::FormatText(std::wstring& text) {
+  std::wstring escaped;
+  text = HideEscapes(text, escaped);
+  ResolveReferences(text);
+  RestoreEscapes(text, escaped);
+}
+
+void CMSIManager::ResolveReferences(std::wstring& text) {
   // Each pass resolves the first complete reference; a "]" before the first
   // "[" has no reference to close, so the search for "]" starts after "[".
   for (int pass = 0; pass < kMaxFormatPasses; ++pass) {
@@ -142,7 +201,10 @@ void CMSIManager::FormatText(std::wstring& text) {
     if (close == std::wstring::npos) return;
     const std::wstring reference = text.substr(open, close - open + 1);
     const std::wstring name = text.substr(open + 1, close - open - 1);
-    if (platform::EqualsNoCase(reference, L"[ProductName]")) {
+    if (!name.empty() && name[0] == L'%') {
+      // "[%NAME]": the environment variable, as Windows Installer formats it.
+      platform::ReplaceAll(text, reference, EnvironmentValue(name.substr(1)));
+    } else if (platform::EqualsNoCase(reference, L"[ProductName]")) {
       const std::wstring productName = record_.GetProductName();
       // Every spelling of the reference goes, so a lower-case one cannot loop.
       size_t at = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ class CMSIManager : public IMSIManager, public IPropertyTarget {
   std::wstring GetProperty(const std::wstring& name, bool indirect) override;
   void SetProperty(const std::wstring& name, const std::wstring& value, bool indirect) override;
   bool EvaluateCondition(const std::wstring& condition) override;
-  // Resolves property references; a text that keeps growing (a value that
-  // refers to itself twice) is cut at kMaxFormattedTextLength characters.
+  // Resolves property references ("[Name]", "[%ENVIRONMENT]") and escapes
+  // ("[\[]" is "["); a text that keeps growing (a value that refers to
+  // itself twice) is cut at kMaxFormattedTextLength characters.
   void FormatText(std::wstring& text) override;
   static constexpr size_t kMaxFormattedTextLength = 65536;
   std::wstring GetPropertyString() override;
@@ -96,6 +98,7 @@ class CMSIManager : public IMSIManager, public IPropertyTarget {
   void RunCosting(bool costed = false);
 
  private:
+  void ResolveReferences(std::wstring& text);
   // The WiX UI extension's actions (WixUIValidatePath, WixUIPrintEula) live in
   // its DLL; a package built without the extension does not carry them.
   // False when `action` is not one of them or the package has it.
@@ -130,4 +133,5 @@ class CMSIManager : public IMSIManager, public IPropertyTarget {
   std::vector<std::wstring> hiddenNames_;
   std::array<std::wstring, kWixExitOutcomeCount> packageExitDialogs_;
   IWixDataManager* wixModel_ = nullptr;
+  std::set<std::wstring> malformedConditions_;
 };

@@ -175,7 +175,7 @@ CWixControlReader::Result CWixControlReader::ReadControl(const CXmlNode& element
   }
   control = std::make_unique<CWixControl>(id, type);
   ReadAttributes(element, dialogId, *control);
-  ReadChildren(element, *control);
+  ReadChildren(element, dialogId, *control);
   return Result::kRead;
 }
 
@@ -249,7 +249,7 @@ void CWixControlReader::ReadAttributes(const CXmlNode& element, const std::wstri
   if (imageButton) control.SetImageId(text);
 }
 
-void CWixControlReader::ReadChildren(const CXmlNode& element, CWixControl& control) const {
+void CWixControlReader::ReadChildren(const CXmlNode& element, const std::wstring& dialogId, CWixControl& control) const {
   auto children = element.SelectNodes(L"*");
   if (!children) return;
   for (const CXmlNode& child : *children) {
@@ -280,6 +280,12 @@ void CWixControlReader::ReadChildren(const CXmlNode& element, CWixControl& contr
         std::wstring text = SplitStyledText(strings_, value ? value.GetValue() : child.GetText(), style);
         control.SetText(text, style);
       }
+    } else if (name != L"RadioButtonGroup" && name != L"ComboBox" && name != L"ListBox" && name != L"ListView") {
+      // Lists are read for the whole document; anything else is authoring
+      // this setup has no use for, and the author should hear of it.
+      LogWarning(L"The control %s of the dialog %s holds the element <%s>, which the wizard does not read; it is "
+                 L"ignored.",
+                 control.GetId().c_str(), dialogId.c_str(), name.c_str());
     }
   }
 }

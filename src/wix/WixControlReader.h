@@ -46,7 +46,7 @@ class CWixControlReader {
 
  private:
   void ReadAttributes(const CXmlNode& element, const std::wstring& dialogId, CWixControl& control) const;
-  void ReadChildren(const CXmlNode& element, CWixControl& control) const;
+  void ReadChildren(const CXmlNode& element, const std::wstring& dialogId, CWixControl& control) const;
   [[nodiscard]] std::wstring Resolve(const std::wstring& text) const;
 
   const IWixLocalizationList* strings_;

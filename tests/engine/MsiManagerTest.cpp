@@ -106,6 +106,7 @@ struct FormatCase {
 class FormatTextTest : public SetupManagerTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatTextTest, ReplacesReferencesAndEnds) {
+  ::SetEnvironmentVariableW(L"SETUP_FORMAT_TEST", L"from the environment");
   ASSERT_TRUE(LoadMainBundle("SetupMainV1", kMainCode, SETUPEXECTYPE_INSTALLATION));
   auto manager = MakeManager(true);
   ASSERT_EQ(manager->LaunchInitializer(&dispatcher_), 1);
@@ -122,7 +123,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, FormatTextTest,
                                                       L"Setup Test Bundle and Setup Test Bundle"},
                                            FormatCase{"UnknownPropertyIsEmpty", L"gone:[NOSUCHPROPERTY].", L"gone:."},
                                            FormatCase{"LoneClosingBracket", L"a]b [PUBLICPROP]", L"a]b public value"},
-                                           FormatCase{"UnclosedReference", L"open [PUBLICPROP", L"open [PUBLICPROP"}),
+                                           FormatCase{"UnclosedReference", L"open [PUBLICPROP", L"open [PUBLICPROP"},
+                                           FormatCase{"EscapedBrackets", L"Press [\\[]Next[\\]] for [PUBLICPROP]",
+                                                      L"Press [Next] for public value"},
+                                           FormatCase{"EscapesNeverFormReferences", L"[\\[]PUBLICPROP[\\]]",
+                                                      L"[PUBLICPROP]"},
+                                           FormatCase{"EnvironmentVariable", L"[%SETUP_FORMAT_TEST] and [%NO_SUCH_VAR_X]",
+                                                      L"from the environment and "}),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormatTextTest, SelfReferenceEnds) {
