@@ -302,7 +302,10 @@ WixSetBundle::WixSetBundle(const WixUiSet& set, const std::wstring& name, const 
       "<BootstrapperRegistry Value=\"WixSetBundle" + std::string(set.name) + "\"/>"
       "<StyleConfigPath Value=\"SetupData\\Configuration\\StyleConfig.xml\"/>"
       "<MainDialogConfigPath Value=\"SetupData\\Configuration\\ConfigForMainDialog.xml\"/>"
-      "<RegisterableSetup Value=\"false\"/>"
+      "<RegisterableSetup Value=\"false\"/>" +
+      // The test packages are x64; a current-schema set picks the events of
+      // that platform's fragment, as the package's build would.
+      std::string(set.library == WixUiLibrary::Wix4 ? "<InstallerPackageType Value=\"x64\"/>" : "") +
       "<Logfile Name=\"" + Utf8(LogPath()) + "\" Level=\"DEVELOPERINFO\" Mode=\"APPEND\" MaxLengthOfFile=\"10\"/>"
       "</General>"
       "<Brand Name=\"WixUI " + std::string(set.name) + "\" Value=\"Standard\" Default=\"true\"><ImageFiles>"
