@@ -136,6 +136,8 @@ bool CParseManager::ReadForWizard() {
     CStyleConfigParser styleParser(records_.styleConfig());
     if (!styleParser.StartParse(folder_ + record_.GetStyleConfigPath())) {
       LogError(L"Parsing of StyleConfig.xml failed. Exiting the application.");
+      // The message boxes said why; the log keeps it for whoever reads it later.
+      (void)OpenSetupLog();
       return false;
     }
   }
@@ -143,6 +145,7 @@ bool CParseManager::ReadForWizard() {
     CMainDialogConfigParser mainDialogParser(records_.mainDialogConfig(), GetDialogUnitConverter());
     if (!mainDialogParser.StartParse(folder_ + record_.GetMainDialogConfigPath())) {
       LogError(L"Parsing of ConfigForMainDialog.xml failed. Exiting the application.");
+      (void)OpenSetupLog();
       return false;
     }
   }

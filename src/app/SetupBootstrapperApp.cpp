@@ -7,6 +7,7 @@
 #include "app/CommandLineParser.h"
 #include "app/CrashHandler.h"
 #include "app/ParseManager.h"
+#include "app/StartFailure.h"
 #include "app/StartupChecks.h"
 #include "config/ExecutionType.h"
 #include "config/ILocalizationSetting.h"
@@ -18,6 +19,7 @@
 #include "msi/MsiQuery.h"
 #include "engine/SetupLauncherBase.h"
 #include "config/IProductAttributes.h"
+#include "log/ErrorCollector.h"
 #include "log/Log.h"
 #include "log/LogManager.h"
 #include "platform/MessageBox.h"
@@ -28,6 +30,7 @@
 #include "ui/silent/SilentIndicatorController.h"
 #include "ui/dialogs/SplashScreen.h"
 #include "ui/host/WizardController.h"
+#include "ui/host/WizardMessages.h"
 #include "ui/silent/SilentModeFlow.h"
 #include "wix/WixDataManager.h"
 
@@ -88,11 +91,12 @@ int CSetupBootstrapperApp::InitInstance() {
   setuplog::CLogManager::GetInstance().SetOpenFailureTexts(bootstrapperTexts_->GetErrorMsg1(),
                                                            bootstrapperTexts_->GetErrorMsg2());
 
-  // A deployment tool reads only the exit code: a silent run that stops here
-  // must not look like a success. The wizard's user saw the message.
+  // A deployment tool reads only the exit code: a run that stops here must
+  // not look like a success, whether it was silent or the wizard's user saw
+  // the message.
   const bool silent = parser.IsSilentMode() != 0;
   auto stop = [&](DWORD exitCode) {
-    if (silent) SetExitCode(static_cast<int>(exitCode));
+    SetExitCode(static_cast<int>(exitCode));
     return 0;
   };
   if (!CheckAdministrator()) return stop(ERROR_INSTALL_FAILURE);
@@ -192,6 +196,9 @@ int CSetupBootstrapperApp::RunSilentRoad(CCommandLineParser& parser) {
                        &parseManager_->GetOrCreateWixDataManager(), std::move(options));
   if (!parseManager_->StartParseWixFiles()) {
     LogError(L"Parsing of WIX files failed");
+    // A run that shows its indicator ends with its failure window, as a
+    // failed product would: the person at the screen is not left with nothing.
+    (void)GetOrCreateSilentIndicator().Finish(ISilentIndicatorController::kFinishFailed);
     return 0;
   }
   return flow.Run() ? 1 : 0;
@@ -199,27 +206,57 @@ int CSetupBootstrapperApp::RunSilentRoad(CCommandLineParser& parser) {
 
 int CSetupBootstrapperApp::RunWizardRoad(CCommandLineParser& parser) {
   ui::CWizardController& wizard = GetOrCreateWizardController();
+  setuplog::CErrorCollector startErrors;
   if (!wizard.Initialize()) {
     LogWarning(L"Initialization of UI Failed.");
+    ReportStartFailure(startErrors.Texts(), nullptr);
     return 0;
   }
-  if (!RunPreInstallDialogs(parser)) {
-    LogDebug(L"User has exited from the preinstall dialog");
-    return 0;
+  switch (RunPreInstallDialogs(parser)) {
+    case ui::PreInstallOutcome::kContinue:
+      break;
+    case ui::PreInstallOutcome::kUserLeft:
+      LogDebug(L"User has exited from the preinstall dialog");
+      return 0;
+    case ui::PreInstallOutcome::kFailed:
+      LogDebug(L"User has exited from the preinstall dialog");
+      ReportStartFailure(startErrors.Texts(), nullptr);
+      return 0;
   }
   // The pre-install dialogs' sources are read again with the wizard's, so
   // nothing is there twice.
   if (preInstallDialogsRead_) parseManager_->GetOrCreateWixDataManager().Clear();
-  if (!ReadWizardSources(wizard)) {
-    LogError(L"Parsing of WIX files failed");
-    return 0;
+  {
+    setuplog::CErrorCollector readErrors;
+    if (!ReadWizardSources(wizard)) {
+      const std::vector<std::wstring> reasons = readErrors.Texts();
+      LogError(L"Parsing of WIX files failed");
+      ReportStartFailure(reasons, nullptr);
+      return 0;
+    }
   }
   if (configData_->IsRestoreMode()) parser.DeleteResumeOptions();
-  if (wizard.RunMainDialog() != IDOK) {
+  setuplog::CErrorCollector frameErrors;
+  const INT_PTR result = wizard.RunMainDialog();
+  if (result != IDOK) {
     LogInformation(L"Main dialog exit");
+    // The frame could not be made, or closed before its first page: unless
+    // the wizard has told the user itself, they learn it here.
+    if (!wizard.HasStarted() && !wizard.IsStartFailureReported()) ReportStartFailure(frameErrors.Texts(), nullptr);
     return 0;
   }
   return 1;
+}
+
+void CSetupBootstrapperApp::ReportStartFailure(const std::vector<std::wstring>& reasons, HWND owner) {
+  SetExitCode(ERROR_INSTALL_FAILURE);
+  std::vector<std::wstring> shown = reasons;
+  if (shown.empty()) shown.push_back(L"The wizard could not show its first page.");
+  std::wstring logged;
+  for (const std::wstring& reason : shown) logged += (logged.empty() ? L"" : L" | ") + ReadableReason(reason);
+  LogError(L"The wizard could not start; the user is told: " + logged);
+  const std::wstring heading = ui::StartFailureHeading(configData_ ? configData_->GetLanguageId() : 1033);
+  (void)platform::ShowMessageBox(owner, ComposeStartFailureMessage(heading, shown), L"Setup", MB_OK | MB_ICONERROR);
 }
 
 bool CSetupBootstrapperApp::ReadWizardSources(ui::CWizardController& wizard) {
@@ -235,10 +272,10 @@ bool CSetupBootstrapperApp::ReadWizardSources(ui::CWizardController& wizard) {
   return splash.GetResult() == 1;
 }
 
-bool CSetupBootstrapperApp::RunPreInstallDialogs(CCommandLineParser& parser) {
+ui::PreInstallOutcome CSetupBootstrapperApp::RunPreInstallDialogs(CCommandLineParser& parser) {
   // The language, brand and running-program questions come before the WiX
   // sources are read, so the wizard is read in the chosen language.
-  if (parser.IsPreInstallDialogsHidden()) return true;
+  if (parser.IsPreInstallDialogsHidden()) return ui::PreInstallOutcome::kContinue;
   ui::CPreInstallConditionEvaluator::Options options;
   options.isLanguageGiven = [&parser]() { return parser.IsLanguageDialogHidden() != 0; };
   options.isBrandGiven = [&parser]() { return parser.IsBrandGiven() != 0; };
@@ -263,6 +300,8 @@ ui::CWizardController& CSetupBootstrapperApp::GetOrCreateWizardController() {
                                                                 *setupManager_);
     wizardController_->SetFailureHandler([this](int exitCode) { SetExitCode(exitCode); });
     wizardController_->SetRestartHandler([this]() { SetRestartPending(1); });
+    wizardController_->SetStartFailureHandler(
+        [this](const std::vector<std::wstring>& reasons, HWND owner) { ReportStartFailure(reasons, owner); });
   }
   return *wizardController_;
 }

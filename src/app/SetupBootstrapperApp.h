@@ -5,12 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <windows.h>
 
 #include "config/BSLocalizationConfigData.h"
 #include "config/SetupConfigData.h"
 #include "config/SilentConfigData.h"
 #include "platform/UniqueResource.h"
 #include "platform/WinApp.h"
+#include "ui/dialogs/PreInstallConditionEvaluator.h"
 #include "ui/style/MainDialogConfigData.h"
 #include "ui/style/StyleConfigData.h"
 
@@ -68,8 +72,11 @@ class CSetupBootstrapperApp : public platform::CWinAppBase {
   // The two roads to the end of the run; 0 when the road stopped early.
   [[nodiscard]] int RunSilentRoad(CCommandLineParser& parser);
   [[nodiscard]] int RunWizardRoad(CCommandLineParser& parser);
-  // The pre-install dialogs of the wizard road; false when the user left them.
-  [[nodiscard]] bool RunPreInstallDialogs(CCommandLineParser& parser);
+  // The pre-install dialogs of the wizard road.
+  [[nodiscard]] ui::PreInstallOutcome RunPreInstallDialogs(CCommandLineParser& parser);
+  // The wizard could not reach its first page: logged, told in a message box
+  // with the reasons (owned by `owner`, may be null), and a failure's exit code.
+  void ReportStartFailure(const std::vector<std::wstring>& reasons, HWND owner);
   // Reads the wizard's WiX sources, behind the splash screen on a first installation.
   [[nodiscard]] bool ReadWizardSources(ui::CWizardController& wizard);
   void ShowStartupError(const std::wstring& text);

@@ -24,6 +24,11 @@ class IWixLocalizationList {
   // The localized size and text of a control; false when the language gives none.
   [[nodiscard]] virtual bool FindControlOverride(const std::wstring& dialogId, const std::wstring& controlId,
                                                  WixControlOverride& values) const = 0;
+  // Notes that a text asks for an id the table lacks: true the first time the
+  // id is noted, so it is reported once.
+  [[nodiscard]] virtual bool NoteMissing(const std::wstring& id) const = 0;
+  // The files the table was read from, for messages ("(none)" when none).
+  [[nodiscard]] virtual std::wstring GetSourceFiles() const = 0;
 
  protected:
   ~IWixLocalizationList() = default;
@@ -42,8 +47,11 @@ class IWixLocalizationListForParser {
   // control has some already: the first is kept, as with the texts.
   virtual bool AddControlOverride(const std::wstring& dialogId, const std::wstring& controlId,
                                   const WixControlOverride& values) = 0;
-  // Empties the table (texts and control values) before another language is read.
+  // Empties the table (texts, control values, source files and the missing
+  // ids noted) before another language is read.
   virtual void Clear() = 0;
+  // The files the texts come from, joined for messages.
+  virtual void SetSourceFiles(const std::wstring& files) = 0;
 
  protected:
   ~IWixLocalizationListForParser() = default;

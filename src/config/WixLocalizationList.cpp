@@ -69,4 +69,6 @@ void CWixLocalizationList::Clear() {
   texts_.clear();
   overridable_.clear();
   controls_.clear();
+  sourceFiles_.clear();
+  missing_.clear();
 }

@@ -20,6 +20,8 @@ class CWixLocalizationList : public IWixLocalizationList, public IWixLocalizatio
   int GetCount() const override { return static_cast<int>(texts_.size()); }
   bool FindControlOverride(const std::wstring& dialogId, const std::wstring& controlId,
                            WixControlOverride& values) const override;
+  bool NoteMissing(const std::wstring& id) const override { return missing_.insert(id).second; }
+  std::wstring GetSourceFiles() const override { return sourceFiles_.empty() ? L"(none)" : sourceFiles_; }
 
   // IWixLocalizationListForParser
   bool AddLocalization(const std::wstring& id, const std::wstring& text) override;
@@ -27,6 +29,7 @@ class CWixLocalizationList : public IWixLocalizationList, public IWixLocalizatio
   bool AddControlOverride(const std::wstring& dialogId, const std::wstring& controlId,
                           const WixControlOverride& values) override;
   void Clear() override;
+  void SetSourceFiles(const std::wstring& files) override { sourceFiles_ = files; }
 
  private:
   std::map<std::wstring, std::wstring> texts_;
@@ -34,4 +37,7 @@ class CWixLocalizationList : public IWixLocalizationList, public IWixLocalizatio
   std::set<std::wstring> overridable_;
   // Dialog id, control id -> the control's localized values.
   std::map<std::pair<std::wstring, std::wstring>, WixControlOverride> controls_;
+  std::wstring sourceFiles_;
+  // Ids asked for but not in the table, each reported once.
+  mutable std::set<std::wstring> missing_;
 };

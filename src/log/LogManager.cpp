@@ -1,6 +1,9 @@
 #include "log/LogManager.h"
 
+#include <algorithm>
+
 #include "log/ConsoleLogger.h"
+#include "log/ErrorCollector.h"
 #include "log/FileLogger.h"
 #include "log/Log.h"
 #include "log/MessageBoxLogger.h"
@@ -8,6 +11,12 @@
 #include "platform/StringUtil.h"
 
 namespace setuplog {
+
+namespace {
+// A start-up that logs more than this before its log opens is caught in a loop.
+constexpr size_t kMaxHeldLines = 200;
+constexpr wchar_t kErrorPrefix[] = L"ERROR:\t\t";
+}  // namespace
 
 CLogManager& CLogManager::GetInstance() {
   static CLogManager manager;
@@ -20,12 +29,19 @@ int CLogManager::SetSinkType(int type) {
   if (type == sinkType_) return 0;
   sinkType_ = type;
   sink_.reset();
+  if (type != kSinkFile && type != kSinkMessageBox) {
+    std::lock_guard<std::mutex> lock(linesMutex_);
+    heldLines_.clear();
+  }
   switch (type) {
     case kSinkMessageBox:
       sink_ = std::make_unique<CMessageBoxLogger>();
       return 1;
-    case kSinkFile:
-      return OpenFileSink();
+    case kSinkFile: {
+      const int opened = OpenFileSink();
+      if (opened != 0) WriteHeldLines();
+      return opened;
+    }
     case kSinkDebugger:
       sink_ = std::make_unique<CConsoleLogger>();
       return 1;
@@ -53,8 +69,44 @@ int CLogManager::OpenFileSink() {
   return opened;
 }
 
+void CLogManager::WriteHeldLines() {
+  std::vector<std::wstring> held;
+  {
+    std::lock_guard<std::mutex> lock(linesMutex_);
+    held.swap(heldLines_);
+  }
+  if (held.empty() || !sink_) return;
+  sink_->Write(kLevelInformation, L"INFORMATION:\tWhat was found before the log file was opened:");
+  for (const std::wstring& line : held) sink_->Write(kLevelWarning, line);
+}
+
+std::vector<std::wstring> CLogManager::GetHeldLines() const {
+  std::lock_guard<std::mutex> lock(linesMutex_);
+  return heldLines_;
+}
+
+void CLogManager::AddCollector(CErrorCollector* collector) {
+  std::lock_guard<std::mutex> lock(linesMutex_);
+  collectors_.push_back(collector);
+}
+
+void CLogManager::RemoveCollector(CErrorCollector* collector) {
+  std::lock_guard<std::mutex> lock(linesMutex_);
+  collectors_.erase(std::remove(collectors_.begin(), collectors_.end(), collector), collectors_.end());
+}
+
 void CLogManager::Write(int level, const std::wstring& text) {
   if (level > kLevelInformation && GetLevel() <= kLevelInformation) return;
+  if (level <= kLevelWarning) {
+    std::lock_guard<std::mutex> lock(linesMutex_);
+    if (level == kLevelError && !collectors_.empty()) {
+      const std::wstring reason = text.rfind(kErrorPrefix, 0) == 0 ? text.substr(std::size(kErrorPrefix) - 1) : text;
+      for (CErrorCollector* collector : collectors_) collector->Add(reason);
+    }
+    // The message-box sink shows errors and drops warnings; the log file,
+    // once its settings are read, is the record of both.
+    if (sinkType_ == kSinkMessageBox && heldLines_.size() < kMaxHeldLines) heldLines_.push_back(text);
+  }
   if (sink_) sink_->Write(level, text);
 }
 

@@ -2,13 +2,17 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "log/ILogFileDetails.h"
 #include "log/LogFileWriter.h"
 #include "log/LogSink.h"
 
 namespace setuplog {
+
+class CErrorCollector;
 
 // One per process; forwards each accepted line to exactly one sink. Any
 // thread may write; the sink is replaced only on the main thread while no
@@ -36,6 +40,14 @@ class CLogManager {
   // Destroys the sink; the file sink writes its stop banner and closes the file.
   void CloseSink();
 
+  // Collectors of ERROR lines (see CErrorCollector), registered by their own lifetime.
+  void AddCollector(CErrorCollector* collector);
+  void RemoveCollector(CErrorCollector* collector);
+
+  // ERROR and WARNING lines written while the message-box sink is current
+  // (before the log file is known): they are written to the file once it opens.
+  [[nodiscard]] std::vector<std::wstring> GetHeldLines() const;
+
   [[nodiscard]] int GetLevel() const { return level_.load(); }
   void SetLevel(int level) { level_.store(level); }
   [[nodiscard]] int GetSinkType() const { return sinkType_; }
@@ -43,6 +55,8 @@ class CLogManager {
  private:
   CLogManager();
   [[nodiscard]] int OpenFileSink();
+  // Writes the lines held before the file opened, then forgets them.
+  void WriteHeldLines();
 
   std::atomic<int> level_{4};
   int sinkType_ = kSinkNone;
@@ -50,6 +64,10 @@ class CLogManager {
   const ILogFileDetails* details_ = nullptr;
   std::wstring bundleKey_;
   OpenFailureTexts failureTexts_;
+  // Guards the held lines and the collectors: any thread may write.
+  mutable std::mutex linesMutex_;
+  std::vector<std::wstring> heldLines_;
+  std::vector<CErrorCollector*> collectors_;
 };
 
 }  // namespace setuplog

@@ -19,7 +19,14 @@ size_t FindReference(const std::wstring& text, size_t from) {
 }
 
 std::wstring LookUp(const IWixLocalizationList* table, const std::wstring& id) {
-  if (table != nullptr) return table->GetLocalizedText(id);
+  if (table != nullptr) {
+    // A page would show the bare id: the bundle's strings are incomplete.
+    if (!table->HasLocalization(id) && table->NoteMissing(id)) {
+      LogError(L"The localization files %s have no string %s; the text shows its id.", table->GetSourceFiles().c_str(),
+               id.c_str());
+    }
+    return table->GetLocalizedText(id);
+  }
   LogWarning(L"The localization for the id, %s does not exist.", id.c_str());
   return id;
 }

@@ -1,5 +1,8 @@
 #include "wix/WixLocalizationReader.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "config/ILocalizationSetting.h"
 #include "config/ISetupConfigData.h"
 #include "config/ISetupConfigDataForParser.h"
@@ -7,6 +10,10 @@
 #include "log/Log.h"
 #include "platform/StringUtil.h"
 #include "config/IWixLocalizationList.h"
+
+namespace {
+constexpr LANGID kEnglish = 1033;
+}  // namespace
 
 CWixLocalizationReader::CWixLocalizationReader(ISetupConfigData& record, ISetupConfigDataForParser& recordForParser)
     : record_(record), recordForParser_(recordForParser) {}
@@ -28,14 +35,53 @@ bool CWixLocalizationReader::LoadWixLocalization(LANGID languageId) {
                    static_cast<long>(languageId));
     return true;
   }
+  if (ReadLanguage(*setting, false)) return true;
+  // The pages would show string ids: another configured language is better,
+  // English first.
+  std::vector<ILocalizationSettingData*> others;
+  if (ILocalizationSettingData* english = languages->GetLanguageSetting(kEnglish)) {
+    if (english != setting) others.push_back(english);
+  }
+  for (int index = 0; index < languages->GetCount(); ++index) {
+    ILocalizationSettingData* other = languages->GetLanguageSettingAt(index);
+    if (other != nullptr && other != setting && std::find(others.begin(), others.end(), other) == others.end()) {
+      others.push_back(other);
+    }
+  }
+  for (ILocalizationSettingData* other : others) {
+    if (ReadLanguage(*other, true)) {
+      const std::wstring name = other->GetName().empty() ? std::wstring() : L" (" + other->GetName() + L")";
+      LogError(L"The localization files of language %u have no readable strings; the texts of language %u%s are "
+               L"shown instead.",
+               static_cast<unsigned>(languageId), static_cast<unsigned>(other->GetLanguageId()), name.c_str());
+      return true;
+    }
+  }
+  LogError(L"No language of the bundle has readable localization strings; the pages show string ids.");
+  return true;
+}
+
+bool CWixLocalizationReader::ReadLanguage(ILocalizationSettingData& setting, bool clearFirst) {
+  IWixLocalizationListForParser* table = recordForParser_.GetOrCreateWixLocalizationList();
+  if (table != nullptr && clearFirst) table->Clear();
+  const IWixLocalizationList* strings = record_.GetWixLocalizationList();
+  const int countBefore = strings != nullptr ? strings->GetCount() : 0;
   const std::wstring folder = record_.GetSetupFolder();
-  (void)setting->ResetIteration();
+  std::wstring files;
+  (void)setting.ResetIteration();
   std::wstring fileName;
-  while (setting->GetNextLocalizationFile(fileName)) {
+  while (setting.GetNextLocalizationFile(fileName)) {
     // One unreadable file only loses its own strings; it has logged why.
     (void)ReadWixLocalizationFile(folder + fileName);
+    files += (files.empty() ? L"" : L", ") + fileName;
   }
-  return true;
+  if (table != nullptr) table->SetSourceFiles(files.empty() ? L"(none)" : files);
+  // A language that lists no files is read as it stands.
+  if (files.empty()) return true;
+  if (strings != nullptr && strings->GetCount() > countBefore) return true;
+  LogError(L"The localization files %s of language %u hold no readable strings.", files.c_str(),
+           static_cast<unsigned>(setting.GetLanguageId()));
+  return false;
 }
 
 bool CWixLocalizationReader::ReadWixLocalizationFile(const std::wstring& filePath) {

@@ -7,6 +7,7 @@
 #include <string>
 
 class CXmlNode;
+class ILocalizationSettingData;
 class ISetupConfigData;
 class ISetupConfigDataForParser;
 class IWixLocalizationListForParser;
@@ -17,8 +18,10 @@ class CWixLocalizationReader {
   CWixLocalizationReader(ISetupConfigData& record, ISetupConfigDataForParser& recordForParser);
 
   // Reads every localization file the language settings list for the language,
-  // in order. A language without settings reads nothing and is not an error;
-  // false only when the language settings cannot be had at all.
+  // in order. A language without settings reads nothing and is not an error.
+  // When the language's files give no string at all, the next configured
+  // language (English first) that has strings is read instead, with an ERROR.
+  // False only when the language settings cannot be had at all.
   [[nodiscard]] bool LoadWixLocalization(LANGID languageId);
 
   // Adds every "String" below the root: "Id" and the element's text, with
@@ -28,6 +31,9 @@ class CWixLocalizationReader {
 
  private:
   [[nodiscard]] bool ReadStrings(const std::wstring& filePath);
+  // Reads the language's files (into an emptied table with `clearFirst`);
+  // false when they added no string.
+  [[nodiscard]] bool ReadLanguage(ILocalizationSettingData& setting, bool clearFirst);
   // A WixLocalization root of either WiX schema (or of none); anything else is logged.
   [[nodiscard]] static bool IsWixLocalizationRoot(const CXmlNode& root, const std::wstring& filePath);
   // The "UI" elements below the root: a control's localized size and text.

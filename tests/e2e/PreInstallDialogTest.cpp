@@ -179,9 +179,15 @@ TEST_F(PreInstallDialogTest, MissingWixSourceOfAnEntryEndsTheRunWithoutACrash) {
       Dialogs("<Dialog Sequence=\"1\" Id=\"Language_Dlg\" WixPath=\"SetupData\\Wix\\NoSuchFile.wxs\"/>");
   Make(L"preinstall-nosource", extras);
   WizardRun run(*bundle_);
-  const testsupport::ProcessResult result = run.Process().Wait(WizardRun::kFirstPageTimeoutMs);
+  // The wizard could not start: a message names the file, and the exit code says so.
+  const std::vector<testsupport::WindowInfo> boxes =
+      run.Driver().AnswerMessageBoxesUntilExit(run.Process().Handle(), WizardRun::kFirstPageTimeoutMs);
+  const testsupport::ProcessResult result = run.Process().Wait(WizardRun::kStepTimeoutMs);
   ASSERT_FALSE(result.timedOut) << run.Describe();
-  EXPECT_EQ(result.exitCode, 0u);
+  ASSERT_EQ(boxes.size(), 1u) << run.Describe();
+  EXPECT_NE(boxes.front().StaticText().find(L"NoSuchFile.wxs"), std::wstring::npos)
+      << platform::WideToUtf8(boxes.front().StaticText());
+  EXPECT_EQ(result.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
   const std::wstring log = bundle_->LogText();
   EXPECT_TRUE(HasLogLine(log, L"ERROR:", L"The WiX source SetupData\\Wix\\NoSuchFile.wxs of the pre-install dialog "
                                          L"Language_Dlg could not be read."))

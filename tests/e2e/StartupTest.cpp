@@ -91,7 +91,9 @@ struct SecondInstanceCase {
 
 class StartupSecondInstance : public ::testing::TestWithParam<SecondInstanceCase> {};
 
-TEST_P(StartupSecondInstance, IsRefusedInItsLanguageAndBothEndWithZero) {
+// A run that could not start tells its starter so, also when its user saw
+// why: the second instance ends with 1618, the one without configuration with 1603.
+TEST_P(StartupSecondInstance, IsRefusedInItsLanguageAndBothEndWithTheirFailureCodes) {
   BundleFixture bundle(L"instance");
   RunningProcess first = StartAndWaitForFirstBox(bundle, L"");
 
@@ -100,12 +102,12 @@ TEST_P(StartupSecondInstance, IsRefusedInItsLanguageAndBothEndWithZero) {
   ProcessResult secondResult;
   EXPECT_EQ(AnswerUntilExit(second, secondResult), std::vector<std::wstring>{GetParam().expectedText});
   EXPECT_FALSE(secondResult.timedOut);
-  EXPECT_EQ(secondResult.exitCode, 0u);
+  EXPECT_EQ(secondResult.exitCode, static_cast<DWORD>(ERROR_INSTALL_ALREADY_RUNNING));
 
   ProcessResult firstResult;
   EXPECT_EQ(AnswerUntilExit(first, firstResult), MissingConfigurationBoxes(bundle));
   EXPECT_FALSE(firstResult.timedOut);
-  EXPECT_EQ(firstResult.exitCode, 0u);
+  EXPECT_EQ(firstResult.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
   // The texts are read from a temporary copy of the embedded resource, which is gone afterwards.
   for (DWORD id : {first.Id(), second.Id()}) {
     std::wstring copy = platform::GetEnvironmentValue(L"TEMP") + L"\\BootstrapperLocalization_" + std::to_wstring(id) + L".xml";
@@ -137,10 +139,10 @@ TEST(StartupInstance, WithNoMutexBothRun) {
   // The second run gets as far as the first: to the missing configuration.
   ProcessResult secondResult;
   EXPECT_EQ(AnswerUntilExit(second, secondResult), MissingConfigurationBoxes(bundle));
-  EXPECT_EQ(secondResult.exitCode, 0u);
+  EXPECT_EQ(secondResult.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
   ProcessResult firstResult;
   EXPECT_EQ(AnswerUntilExit(first, firstResult), MissingConfigurationBoxes(bundle));
-  EXPECT_EQ(firstResult.exitCode, 0u);
+  EXPECT_EQ(firstResult.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
 }
 
 TEST(StartupLog, ARunWritesItsLogFileWithBannersAndCommandLine) {

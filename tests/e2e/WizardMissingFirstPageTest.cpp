@@ -1,7 +1,8 @@
 // A bundle whose WiX sources lack the first dialog the main package's user
 // interface sequence shows (WelcomeDlg): the real Setup.exe must end on its
-// own with the error logged and a non-zero exit code, never leave an empty
-// frame waiting, and install nothing. When the sources have a failure page
+// own with the error logged and exit code 1603 (a run that could not start),
+// never leave an empty frame waiting, and install nothing. Without a failure
+// page a message box names the missing page; when the sources have one
 // (FatalErrorDlg), that page shows instead and its Finish ends the run.
 // The bundle is tests/packages/wizardmain with dialogs left out.
 
@@ -110,11 +111,14 @@ TEST_P(WizardMissingFirstPage, EndsWithTheErrorAndANonZeroCodeAndInstallsNothing
   EXPECT_EQ(dialogsSeen, expectedDialogs);
   std::wstring boxTexts;
   for (const std::wstring& box : messageBoxes) boxTexts += box + L"\n";
-  EXPECT_TRUE(messageBoxes.empty()) << Utf8(boxTexts);
-  EXPECT_NE(result.exitCode, 0u);
   if (c.failurePage == nullptr) {
-    EXPECT_EQ(result.exitCode, 3u);
+    // The person at the screen learns why nothing shows.
+    ASSERT_EQ(messageBoxes.size(), 1u) << Utf8(boxTexts);
+    EXPECT_NE(messageBoxes.front().find(L"WelcomeDlg"), std::wstring::npos) << Utf8(boxTexts);
+  } else {
+    EXPECT_TRUE(messageBoxes.empty()) << Utf8(boxTexts);
   }
+  EXPECT_EQ(result.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
 
   const std::wstring log = bundle.LogText();
   const size_t notFound =

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <string>
+#include <vector>
+
 #include "LogTestSupport.h"
+#include "log/ErrorCollector.h"
 #include "log/Log.h"
 #include "log/LogManager.h"
 #include "platform/StringUtil.h"
@@ -92,6 +96,74 @@ TEST_F(LogManager, ClosedSinkDropsLines) {
   manager.CloseSink();
   LogError(L"after close");
   EXPECT_TRUE(boxes_.empty());
+}
+
+// What the message boxes showed before the log file was known, and the
+// warnings they could not show, are in the log once it opens.
+TEST_F(LogManager, LinesBeforeTheFileOpensAreWrittenOnceItOpens) {
+  auto& manager = CLogManager::GetInstance();
+  ASSERT_EQ(manager.SetSinkType(CLogManager::kSinkMessageBox), 1);
+  LogError(L"look file broken");
+  LogWarning(L"frame too small");
+  LogInformation(L"not kept");
+  EXPECT_EQ(manager.GetHeldLines().size(), 2u);
+  std::wstring path = scratch_ + L"held.log";
+  FakeLogFileDetails details(path, L"USERINFO", 1, 0);
+  ASSERT_EQ(OpenFileSink(&details), 1);
+  EXPECT_TRUE(manager.GetHeldLines().empty());
+  LogError(L"after opening");
+  ResetManager();
+
+  LogFileContent content = ReadLogFile(path);
+  EXPECT_EQ(LinesContaining(content, L"ERROR:\t\tlook file broken").size(), 1u);
+  EXPECT_EQ(LinesContaining(content, L"WARNING:\tframe too small").size(), 1u);
+  EXPECT_TRUE(LinesContaining(content, L"not kept").empty());
+  EXPECT_EQ(LinesContaining(content, L"What was found before the log file was opened").size(), 1u);
+  // In the order they happened, before what came after the opening.
+  const auto& lines = content.lines;
+  auto at = [&lines](const wchar_t* part) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find(part) != std::wstring::npos) return i;
+    }
+    return lines.size();
+  };
+  EXPECT_LT(at(L"look file broken"), at(L"frame too small"));
+  EXPECT_LT(at(L"frame too small"), at(L"after opening"));
+  EXPECT_EQ(boxes_.size(), 1u);
+}
+
+TEST_F(LogManager, DiscardingSinkKeepsNothingForLater) {
+  auto& manager = CLogManager::GetInstance();
+  ASSERT_EQ(manager.SetSinkType(CLogManager::kSinkMessageBox), 1);
+  LogError(L"shown");
+  ASSERT_EQ(manager.SetSinkType(CLogManager::kSinkNone), 1);
+  EXPECT_TRUE(manager.GetHeldLines().empty());
+  LogError(L"dropped");
+  EXPECT_TRUE(manager.GetHeldLines().empty());
+}
+
+TEST_F(LogManager, ErrorCollectorsSeeTheErrorsOfTheirLifetimeWithoutTheLevel) {
+  std::wstring path = scratch_ + L"collect.log";
+  FakeLogFileDetails details(path, L"USERINFO", 1, 0);
+  ASSERT_EQ(OpenFileSink(&details), 1);
+  LogError(L"before");
+  std::vector<std::wstring> outer;
+  std::vector<std::wstring> inner;
+  {
+    setuplog::CErrorCollector collector;
+    LogError(L"first %d", 1);
+    {
+      setuplog::CErrorCollector nested;
+      LogWarning(L"only a warning");
+      LogError(L"second");
+      inner = nested.Texts();
+    }
+    LogError(L"third");
+    outer = collector.Texts();
+  }
+  LogError(L"after");
+  EXPECT_EQ(outer, (std::vector<std::wstring>{L"first 1", L"second", L"third"}));
+  EXPECT_EQ(inner, (std::vector<std::wstring>{L"second"}));
 }
 
 struct DefaultPathCase {

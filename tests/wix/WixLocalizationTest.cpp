@@ -233,4 +233,52 @@ TEST_F(WixLocalizationReaderTest, UnknownLanguageReadsNothingAndSaysSo) {
   EXPECT_EQ(log.Count(L"Error in loading the xml file"), 0u);
 }
 
+// A language whose files give no string would show every page's ids: the
+// next configured language that has strings is read instead, English first.
+TEST_F(WixLocalizationReaderTest, ALanguageWithoutReadableStringsFallsBackToEnglish) {
+  configtest::WriteXml(folder_, L"en.wxl", "<WixLocalization><String Id=\"Next\">Next</String></WixLocalization>");
+  configtest::WriteXml(folder_, L"fr.wxl", "<WixLocalization><String Id=\"Next\">Suivant</String></WixLocalization>");
+  configtest::WriteXml(folder_, L"de.wxl", "<WixLocalization><String Id=\"Next\">Weit</Strin></WixLocalization>");
+  AddLanguage(1036, {L"fr.wxl"});
+  AddLanguage(1031, {L"de.wxl", L"missing.wxl"});
+  AddLanguage(1033, {L"en.wxl"});
+  modeltest::LogCapture log;
+  ASSERT_TRUE(log.IsActive());
+  EXPECT_TRUE(reader_.LoadWixLocalization(1031));
+  EXPECT_EQ(Text(L"Next"), L"Next");
+  EXPECT_EQ(record_.GetWixLocalizationList()->GetSourceFiles(), L"en.wxl");
+  EXPECT_EQ(log.Count(L"ERROR:\t\tThe localization files de.wxl, missing.wxl of language 1031 hold no readable "
+                      L"strings."),
+            1u);
+  EXPECT_EQ(log.Count(L"ERROR:\t\tThe localization files of language 1031 have no readable strings; the texts of "
+                      L"language 1033 are shown instead."),
+            1u);
+}
+
+TEST_F(WixLocalizationReaderTest, WithoutEnglishTheNextConfiguredLanguageIsRead) {
+  configtest::WriteXml(folder_, L"fr.wxl", "<WixLocalization><String Id=\"Next\">Suivant</String></WixLocalization>");
+  configtest::WriteXml(folder_, L"de.wxl", "<WixLocalization Culture=\"de-de\"></WixLocalization>");
+  AddLanguage(1031, {L"de.wxl"});
+  AddLanguage(1036, {L"fr.wxl"});
+  modeltest::LogCapture log;
+  ASSERT_TRUE(log.IsActive());
+  EXPECT_TRUE(reader_.LoadWixLocalization(1031));
+  EXPECT_EQ(Text(L"Next"), L"Suivant");
+  EXPECT_EQ(log.Count(L"the texts of language 1036"), 1u);
+}
+
+TEST_F(WixLocalizationReaderTest, WhenNoLanguageHasStringsTheIdsAreShownWithAnError) {
+  configtest::WriteXml(folder_, L"en.wxl", "<WixLocalization Culture=\"en-us\"></WixLocalization>");
+  AddLanguage(1033, {L"en.wxl"});
+  modeltest::LogCapture log;
+  ASSERT_TRUE(log.IsActive());
+  EXPECT_TRUE(reader_.LoadWixLocalization(1033));
+  // A text asking for an id the strings lack names it and the files once.
+  EXPECT_EQ(ResolveLocReference(record_.GetWixLocalizationList(), L"!(loc.WelcomeTitle)"), L"WelcomeTitle");
+  EXPECT_EQ(ResolveLocReference(record_.GetWixLocalizationList(), L"!(loc.WelcomeTitle) again"), L"WelcomeTitle again");
+  EXPECT_EQ(log.Count(L"ERROR:\t\tNo language of the bundle has readable localization strings"), 1u);
+  EXPECT_EQ(log.Count(L"ERROR:\t\tThe localization files en.wxl have no string WelcomeTitle; the text shows its id."),
+            1u);
+}
+
 }  // namespace

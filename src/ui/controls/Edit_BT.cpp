@@ -7,28 +7,11 @@
 #include "log/Log.h"
 #include "platform/StringUtil.h"
 #include "platform/SystemPaths.h"
+#include "ui/controls/RichTextCheck.h"
+#include "ui/controls/RichTextLoader.h"
 #include "wix/WixControl.h"
 
 namespace ui {
-
-namespace {
-
-struct StreamSource {
-  const std::string* bytes;
-  size_t offset;
-};
-
-DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
-  auto* source = reinterpret_cast<StreamSource*>(cookie);
-  const size_t left = source->bytes->size() - source->offset;
-  const size_t count = left < static_cast<size_t>(wanted) ? left : static_cast<size_t>(wanted);
-  memcpy(buffer, source->bytes->data() + source->offset, count);
-  source->offset += count;
-  *given = static_cast<LONG>(count);
-  return 0;
-}
-
-}  // namespace
 
 const wchar_t* CEdit_BT::WindowClass() {
   // Kept for the whole process: the class lives as long as the library.
@@ -45,6 +28,8 @@ const wchar_t* CEdit_BT::WindowClass() {
 CEdit_BT::CEdit_BT(const CWixControl* control, const ControlContext& context, bool scrollableText)
     : CControlWindow(control, context), scrollableText_(scrollableText) {}
 
+CEdit_BT::~CEdit_BT() = default;
+
 void CEdit_BT::OnAttached() {
   HWND window = GetHwnd();
   if (scrollableText_) {
@@ -58,25 +43,42 @@ void CEdit_BT::OnAttached() {
 }
 
 void CEdit_BT::StreamRichText(const std::wstring& text) {
+  HWND window = GetHwnd();
+  // A licence is longer than the control's default limit of typed text.
+  ::SendMessageW(window, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(kMaxRichTextBytes));
   const std::wstring trimmed = platform::TrimLeft(text);
   if (!platform::StartsWith(trimmed, L"{\\rtf")) {
     // Authors sometimes give plain text; show it as it is rather than nothing.
-    ::SetWindowTextW(GetHwnd(), text.c_str());
+    ::SetWindowTextW(window, text.c_str());
     return;
   }
   // Rich text is 8-bit: each character goes to the stream as one byte.
   std::string bytes;
-  bytes.reserve(text.size());
-  for (wchar_t c : text) bytes.push_back(static_cast<char>(c & 0xFF));
-  StreamSource source{&bytes, 0};
-  EDITSTREAM stream = {};
-  stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-  stream.pfnCallback = &ReadStream;
-  ::SendMessageW(GetHwnd(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-  if (stream.dwError != 0 || ::GetWindowTextLengthW(GetHwnd()) == 0) {
-    LogDebug(L"The rich text of the control %s could not be read; it is shown as plain text.",
-             control_ != nullptr ? control_->GetId().c_str() : L"");
-    ::SetWindowTextW(GetHwnd(), text.c_str());
+  bytes.reserve(trimmed.size());
+  for (wchar_t c : trimmed) bytes.push_back(static_cast<char>(c & 0xFF));
+  const RichTextCheck check = CheckRichText(bytes);
+  const std::wstring id = control_ != nullptr ? control_->GetId() : std::wstring();
+  const std::wstring source = control_ != nullptr && !control_->GetTextSourceFile().empty()
+                                  ? L" (" + control_->GetTextSourceFile() + L")"
+                                  : std::wstring();
+  if (check.verdict == RichTextVerdict::kTooLarge) {
+    LogError(L"The rich text of the control %s%s is not shown: %s (%zu bytes, at most %zu).", id.c_str(),
+             source.c_str(), DescribeRichTextVerdict(check.verdict), bytes.size(), kMaxRichTextBytes);
+    return;
+  }
+  if (check.verdict != RichTextVerdict::kReadable) {
+    // The rich edit control trusts its input and breaks on such text.
+    LogError(L"The rich text of the control %s%s cannot be shown as rich text: %s (found at byte %zu); its plain "
+             L"text is shown.",
+             id.c_str(), source.c_str(), DescribeRichTextVerdict(check.verdict), check.offset);
+    ::SetWindowTextW(window, RichTextToPlainText(bytes).c_str());
+    return;
+  }
+  loader_ = std::make_unique<CRichTextLoader>(window, std::move(bytes));
+  if (!loader_->Start()) {
+    LogDebug(L"The rich text of the control %s could not be read; it is shown as plain text.", id.c_str());
+    loader_.reset();
+    ::SetWindowTextW(window, text.c_str());
   }
 }
 
@@ -97,6 +99,10 @@ void CEdit_BT::OnNotify(WORD code) {
 HBRUSH CEdit_BT::OnCtlColor(HDC) { return nullptr; }
 
 LRESULT CEdit_BT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == CRichTextLoader::kTimerId && loader_ != nullptr) {
+    if (!loader_->Next()) loader_.reset();
+    return 0;
+  }
   if (message == WM_KEYDOWN && wParam == VK_RETURN && !scrollableText_) {
     SetPropertyValue(GetWindowTextString(GetHwnd()));
   }

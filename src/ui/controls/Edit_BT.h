@@ -2,14 +2,19 @@
 // A rich edit bound to a property (every change is written back), or, for a
 // ScrollableText, a read-only rich text shown once.
 
+#include <memory>
+
 #include "ui/controls/ControlWindow.h"
 #include "ui/controls/IPropertyControl.h"
 
 namespace ui {
 
+class CRichTextLoader;
+
 class CEdit_BT : public CControlWindow, public IPropertyControl {
  public:
   CEdit_BT(const CWixControl* control, const ControlContext& context, bool scrollableText);
+  ~CEdit_BT() override;
   void OnAttached() override;
   void OnNotify(WORD code) override;
   HBRUSH OnCtlColor(HDC dc) override;
@@ -29,6 +34,8 @@ class CEdit_BT : public CControlWindow, public IPropertyControl {
 
   bool scrollableText_;
   bool refreshing_ = false;
+  // A long rich text still going in, piece by piece.
+  std::unique_ptr<CRichTextLoader> loader_;
 };
 
 }  // namespace ui

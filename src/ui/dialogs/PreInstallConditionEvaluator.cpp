@@ -49,35 +49,37 @@ CPreInstallConditionEvaluator::CPreInstallConditionEvaluator(ISetupConfigData& r
                                                              IMSIManager* msiManager, Options options)
     : record_(record), wizard_(wizard), msiManager_(msiManager), options_(std::move(options)) {}
 
-bool CPreInstallConditionEvaluator::Run() {
+PreInstallOutcome CPreInstallConditionEvaluator::Run() {
   if (msiManager_ == nullptr) {
     LogError(L"Unable to get the instance of MSI manager");
-    return false;
+    return PreInstallOutcome::kFailed;
   }
   IPreInstallDialogList* dialogs = record_.GetPreInstallDialogList();
   if (dialogs != nullptr) {
     if (IPreInstallDialogData* prepare = dialogs->FindDialog(kPrepareMsgDlg)) {
-      if (!PrepareAndShow(*prepare)) {
+      const PreInstallOutcome outcome = PrepareAndShow(*prepare);
+      if (outcome != PreInstallOutcome::kContinue) {
         LogError(L"Showing PrepareToInstall dialog failed.");
-        return false;
+        return outcome;
       }
       (void)dialogs->RemoveDialog(kPrepareMsgDlg);
     }
   }
-  if (!msiManager_->RunActionInWixSourcePackage(L"PreInstallDialogAction")) return false;
+  if (!msiManager_->RunActionInWixSourcePackage(L"PreInstallDialogAction")) {
+    LogError(L"The main package's PreInstallDialogAction could not be run.");
+    return PreInstallOutcome::kFailed;
+  }
 
-  bool ok = true;
+  PreInstallOutcome outcome = PreInstallOutcome::kContinue;
   if (dialogs != nullptr) {
     dialogs->ResetIteration();
     while (IPreInstallDialogData* entry = dialogs->GetNextDialog()) {
-      if (!PrepareAndShow(*entry)) {
-        ok = false;
-        break;
-      }
+      outcome = PrepareAndShow(*entry);
+      if (outcome != PreInstallOutcome::kContinue) break;
     }
   }
   msiManager_->CloseHandlesUnlessKept();
-  return ok;
+  return outcome;
 }
 
 bool CPreInstallConditionEvaluator::IsToBeShown(IPreInstallDialogData& entry) {
@@ -111,21 +113,21 @@ bool CPreInstallConditionEvaluator::IsToBeShown(IPreInstallDialogData& entry) {
   return shown;
 }
 
-bool CPreInstallConditionEvaluator::PrepareAndShow(IPreInstallDialogData& entry) {
-  if (!IsToBeShown(entry)) return true;
+PreInstallOutcome CPreInstallConditionEvaluator::PrepareAndShow(IPreInstallDialogData& entry) {
+  if (!IsToBeShown(entry)) return PreInstallOutcome::kContinue;
   const std::wstring source = entry.GetWixPath();
   if (readSources_.count(platform::ToLower(source)) == 0) {
     if (!options_.parseWixFile || !options_.parseWixFile(source)) {
       LogError(L"The WiX source %s of the pre-install dialog %s could not be read.", source.c_str(),
                entry.GetId().c_str());
-      return false;
+      return PreInstallOutcome::kFailed;
     }
     readSources_.insert(platform::ToLower(source));
   }
   const LANGID languageBefore = record_.GetLanguageId();
   const bool stayed = wizard_.ShowPreInstallDialog(entry.GetId(), wizard_.GetInvisibleWindow());
   if (record_.GetLanguageId() != languageBefore) ApplyLanguageChange();
-  return stayed;
+  return stayed ? PreInstallOutcome::kContinue : PreInstallOutcome::kUserLeft;
 }
 
 void CPreInstallConditionEvaluator::ApplyLanguageChange() {

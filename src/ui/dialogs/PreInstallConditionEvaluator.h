@@ -35,6 +35,13 @@ struct PreInstallFacts {
   bool installerUpdateNeeded = false;  // msi.dll older than 3.1 and a redistributable configured
 };
 
+// How the pre-install dialogs ended.
+enum class PreInstallOutcome {
+  kContinue,  // every shown dialog ended with something other than Exit
+  kUserLeft,  // the user chose Exit in one of them
+  kFailed,    // a dialog could not be prepared (its source unreadable, no MSI manager)
+};
+
 // The show test of one entry.
 [[nodiscard]] bool IsPreInstallEntryShown(PreInstallEntry entry, const PreInstallFacts& facts);
 
@@ -56,12 +63,10 @@ class CPreInstallConditionEvaluator {
   CPreInstallConditionEvaluator(ISetupConfigData& record, CWizardController& wizard, IMSIManager* msiManager,
                                 Options options);
 
-  // True when every shown dialog ended with something other than Exit; false
-  // when the user left, a dialog could not be prepared, or there is no MSI manager.
-  [[nodiscard]] bool Run();
+  [[nodiscard]] PreInstallOutcome Run();
 
  private:
-  [[nodiscard]] bool PrepareAndShow(IPreInstallDialogData& entry);
+  [[nodiscard]] PreInstallOutcome PrepareAndShow(IPreInstallDialogData& entry);
   [[nodiscard]] bool IsToBeShown(IPreInstallDialogData& entry);
   // Re-reads the texts after the language dialog changed the language.
   void ApplyLanguageChange();

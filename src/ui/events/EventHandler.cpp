@@ -7,6 +7,7 @@
 #include "platform/StringUtil.h"
 #include "ui/events/EventDispatcher.h"
 #include "ui/host/DynamicDialog.h"
+#include "ui/host/DialogFactory.h"
 #include "ui/host/WizardController.h"
 
 namespace ui {
@@ -67,6 +68,13 @@ void CEventHandler::SetSessionProperty(const std::wstring& name, const std::wstr
 }
 
 void CEventHandler::OnNewDialog(const std::wstring& name) {
+  // The cancel question as a page would end the page under it and leave the
+  // frame empty once answered: it is asked over the page instead.
+  if (ClassifyDialogName(name) == KnownDialog::kCancel) {
+    LogWarning(L"NewDialog %s: the cancel question is shown over the page, not as a page.", name.c_str());
+    (void)controller_.SpawnDialog(name);
+    return;
+  }
   // The current page must stay when the target does not exist: look it up first.
   if (controller_.HasDialog(name)) {
     controller_.EndCurrentDialog(name);

@@ -45,6 +45,7 @@ KnownDialog ClassifyDialogName(const std::wstring& name) {
       {L"OutOfDiskDlg", KnownDialog::kOutOfDisk},
       {L"MaintenanceTypeDlg", KnownDialog::kMaintenanceType},
       {L"MaintenanceTypeNoModifyDlg", KnownDialog::kMaintenanceType},
+      {L"CancelDlg", KnownDialog::kCancel},
   };
   for (const Entry& entry : kExact) {
     if (name == entry.name) return entry.kind;

@@ -29,6 +29,7 @@ enum class KnownDialog {
   kOutOfDisk,
   kCustomize,
   kMaintenanceType,
+  kCancel,  // the cancel question, always a pop-up
 };
 
 [[nodiscard]] KnownDialog ClassifyDialogName(const std::wstring& name);

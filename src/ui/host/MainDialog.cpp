@@ -32,6 +32,10 @@ constexpr int kTitleTextLeft = 23;
 constexpr int kCloseControlKind = 14;
 // Posted by the first paint: the initializer runs once the frame is on screen.
 constexpr UINT kLaunchFirstPage = WM_APP + 0x52;
+// A frame that is never painted (off the screen, or sized to nothing) still
+// gets its first page after this long, rather than waiting for ever.
+constexpr UINT_PTR kFirstPageTimer = 0x5201;
+constexpr UINT kFirstPageTimeoutMs = 3000;
 
 RECT ToRect(const RECT* rect) { return rect != nullptr ? *rect : RECT{0, 0, 0, 0}; }
 }  // namespace
@@ -127,6 +131,7 @@ void CMainDialog::OnInitDialog() {
     ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   }
+  ::SetTimer(window, kFirstPageTimer, kFirstPageTimeoutMs, nullptr);
   RECT own;
   RECT area;
   ::GetWindowRect(window, &own);
@@ -173,7 +178,7 @@ void CMainDialog::OnPaint() {
   HDC dc = ::BeginPaint(window, &paint);
   RECT client;
   ::GetClientRect(window, &client);
-  if (firstPaint_ && closeButton_ == nullptr) CreateTitleBarControls();
+  if (closeButton_ == nullptr) CreateTitleBarControls();
   // Drawn off-screen and copied in one block, so the title bar never flickers.
   platform::UniqueResource<platform::DcTraits> memory(::CreateCompatibleDC(dc));
   platform::UniqueHBitmap canvas(::CreateCompatibleBitmap(dc, client.right, client.bottom));
@@ -199,11 +204,15 @@ void CMainDialog::OnPaint() {
   ::BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
   ::SelectObject(memory.Get(), oldBitmap);
   ::EndPaint(window, &paint);
-  if (firstPaint_) {
-    firstPaint_ = false;
-    ::PostMessageW(window, kLaunchFirstPage, 0, 0);
-  }
+  RequestFirstPage();
   DrawFrame();
+}
+
+void CMainDialog::RequestFirstPage() {
+  if (!firstPaint_) return;
+  firstPaint_ = false;
+  ::KillTimer(GetHwnd(), kFirstPageTimer);
+  ::PostMessageW(GetHwnd(), kLaunchFirstPage, 0, 0);
 }
 
 void CMainDialog::DrawFrame() {
@@ -256,6 +265,11 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, b
       SetMessageResult(result);
       return TRUE;
     }
+    case WM_TIMER:
+      if (wParam != kFirstPageTimer) break;
+      if (firstPaint_) LogWarning(L"The wizard's frame was not painted; its first page is shown all the same.");
+      RequestFirstPage();
+      return TRUE;
     case kLaunchFirstPage:
       (void)controller_.LaunchFirstPage();
       return TRUE;

@@ -45,6 +45,8 @@ class CMainDialog : public CDialogWindow {
  private:
   void OnInitDialog();
   void OnPaint();
+  // Asks for the first page once: on the first paint, or when no paint comes.
+  void RequestFirstPage();
   void CreateTitleBarControls();
   void DrawFrame();
   void ForwardCommand(WPARAM wParam);

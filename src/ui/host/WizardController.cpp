@@ -4,6 +4,7 @@
 
 #include "config/ISetupConfigData.h"
 #include "engine/ISetupManager.h"
+#include "log/ErrorCollector.h"
 #include "log/Log.h"
 #include "msi/MSIManager.h"
 #include "platform/MessageBox.h"
@@ -13,6 +14,7 @@
 #include "ui/host/ExitPages.h"
 #include "ui/host/MainDialog.h"
 #include "ui/host/MSIDialog.h"
+#include "ui/host/WizardMessages.h"
 #include "wix/IWixDataManager.h"
 #include "wix/WixDialog.h"
 
@@ -105,6 +107,13 @@ int CWizardController::SpawnDialog(const std::wstring& name, const std::wstring&
 
 int CWizardController::RunDialog(const std::wstring& name, int mode, HWND parent, const DialogMessage& message) {
   showMode_ = mode;
+  if (!HasDialog(name) && ClassifyDialogName(name) == KnownDialog::kCancel && mode == kShowSpawned &&
+      mainDialog_ != nullptr) {
+    // The page's Cancel asks for a cancel page the sources lack: the same
+    // question, asked by the system.
+    LogWarning(L"The WiX sources have no %s; the cancel question is asked in a message box.", name.c_str());
+    return AskToCancel();
+  }
   if (!HasDialog(name)) {
     // Many sets show nothing while the package prepares: not an error.
     if (ClassifyDialogName(name) == KnownDialog::kPrepare) {
@@ -141,14 +150,24 @@ int CWizardController::RunDialog(const std::wstring& name, int mode, HWND parent
   }
   wix_.SetCurrentDialogName(name);
   if (mode == kShowInFrame) {
+    // A page asked for from a pop-up (a NewDialog on CancelDlg's Yes) would
+    // lie under the pop-up and stack on the page there: the pop-up ends, and
+    // the new page replaces the old one.
+    if (current_ != nullptr && current_ != page_ && current_->GetHwnd() != nullptr) {
+      LogWarning(L"The page %s is shown while the pop-up %s is open; the pop-up is closed.", name.c_str(),
+                 current_->GetWixDialog().GetId().c_str());
+      current_->OnEndDialogEvent(IDCANCEL);
+    }
     // Only one page lives in the frame.
-    if (current_ != nullptr && current_->GetMode() == kShowInFrame) current_->OnEndDialogEvent(IDCANCEL);
+    if (page_ != nullptr && page_->GetHwnd() != nullptr) page_->OnEndDialogEvent(IDCANCEL);
     auto* page = dynamic_cast<CMSIDialog*>(dialog.get());
     if (page == nullptr) return -1;
     live_.push_back(page);
     current_ = page;
+    page_ = page;
     if (page->Run(parent) != 1 || page->GetHwnd() == nullptr) {
       OnDialogDestroyed(page);
+      ReplaceLostPage(name);
       return 0;  // no window: the object is still ours
     }
     page->HandOverToWindow();
@@ -163,7 +182,8 @@ int CWizardController::RunDialog(const std::wstring& name, int mode, HWND parent
   const INT_PTR result = dialog->Run(parent);
   OnDialogDestroyed(dialog.get());
   dialog.reset();
-  current_ = std::find(live_.begin(), live_.end(), previous) != live_.end() ? previous : nullptr;
+  // The dialog under the pop-up, or the page that replaced it meanwhile.
+  current_ = std::find(live_.begin(), live_.end(), previous) != live_.end() ? previous : page_;
   if (mapper_ != nullptr) {
     if (current_ != nullptr && current_->GetHwnd() != nullptr) {
       mapper_->AttachDialog(current_->GetHwnd());
@@ -178,6 +198,24 @@ int CWizardController::RunDialog(const std::wstring& name, int mode, HWND parent
     LeaveAsUserExit();
   }
   return static_cast<int>(result);
+}
+
+void CWizardController::ReplaceLostPage(const std::wstring& name) {
+  // The old page is gone already: an empty frame would wait for ever.
+  if (!started_ || page_ != nullptr || replacingLostPage_ || mainDialog_ == nullptr || mainDialog_->GetHwnd() == nullptr) return;
+  LogError(L"The page %s could not be shown and no page is left; the wizard ends on its user-exit page.", name.c_str());
+  replacingLostPage_ = true;
+  ShowExitDialog(runBusy_ ? exitStatus_ : 1);
+  replacingLostPage_ = false;
+}
+
+int CWizardController::AskToCancel() {
+  HWND owner = current_ != nullptr && current_->GetHwnd() != nullptr ? current_->GetHwnd() : mainDialog_->GetHwnd();
+  const int answer = platform::ShowMessageBox(owner, CancelQuestion(record_), mainDialog_->GetTitle(),
+                                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  if (answer != IDYES) return IDCANCEL;
+  LeaveAsUserExit();
+  return kEndExit;
 }
 
 void CWizardController::LeaveAsUserExit() {
@@ -221,6 +259,13 @@ void CWizardController::OnEndDialogEvent(const std::wstring& valueText) {
       LeaveAsUserExit();
       return;
     }
+    // Any other end of a page would leave the frame without one: the wizard
+    // ends on its user-exit page, as for Exit (a run starts from the
+    // Install, Change, Repair or Remove button).
+    LogWarning(L"EndDialog %s on the page %s would leave no page; the wizard ends on its user-exit page.",
+               valueText.c_str(), current_->GetWixDialog().GetId().c_str());
+    LeaveAsUserExit();
+    return;
   }
   EndCurrentDialogWith(value);
 }
@@ -262,10 +307,14 @@ void CWizardController::Cancel() {
   askingCancel_ = true;
   if (HasDialog(L"CancelDlg")) {
     (void)SpawnDialog(L"CancelDlg");
-  } else if (current_ == nullptr || !current_->PressCancelControl()) {
-    // Without a cancel question the page's own Cancel button decides; a page
-    // whose Cancel cannot be pressed now cannot be left this way either.
-    LogDebug(L"The WiX sources have no CancelDlg and the current page has no Cancel control to press.");
+  } else if (current_ != nullptr && current_->HasCancelControl()) {
+    // Without a cancel page the page's own Cancel button decides; a page
+    // whose Cancel is greyed or hidden now cannot be left this way either.
+    if (!current_->PressCancelControl()) {
+      LogDebug(L"The WiX sources have no CancelDlg and the page's Cancel control cannot be pressed now.");
+    }
+  } else {
+    (void)AskToCancel();
   }
   askingCancel_ = false;
 }
@@ -294,21 +343,29 @@ bool CWizardController::PrepareForExecution() {
 void CWizardController::OnDialogDestroyed(CDynamicDialog* dialog) {
   live_.erase(std::remove(live_.begin(), live_.end(), dialog), live_.end());
   if (current_ == dialog) current_ = nullptr;
+  if (page_ == dialog) page_ = nullptr;
 }
 
 bool CWizardController::LaunchFirstPage() {
+  setuplog::CErrorCollector errors;
   const int launched = setupManager_.LaunchInitializer(dispatcher_.get());
   // A resumed run goes straight to the installation, which is on its way.
-  if (current_ != nullptr || dispatcher_->IsStartPending()) return true;
+  if (current_ != nullptr || dispatcher_->IsStartPending()) {
+    started_ = true;
+    return true;
+  }
   LogError(launched != 0 ? L"The wizard has no page to show; Setup ends."
                          : L"The main package could not be prepared for the wizard; Setup ends.");
-  if (onFailure_) onFailure_(3);
-  // The failure page when the sources have one, else the frame closes.
+  // A run that could not start is no success, whatever page ends it.
+  if (onFailure_) onFailure_(ERROR_INSTALL_FAILURE);
+  // The failure page when the sources have one, else a message; then the frame closes.
+  startFailureReported_ = true;
   const std::wstring fatal = ExitDialogName(2);
   if (!fatal.empty()) {
     exitStatus_ = 2;
     if (ShowDialog(fatal) == 1) return false;
   }
+  if (onStartFailure_) onStartFailure_(errors.Texts(), mainDialog_ != nullptr ? mainDialog_->GetHwnd() : nullptr);
   CloseMainDialog();
   return false;
 }

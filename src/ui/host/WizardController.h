@@ -97,6 +97,15 @@ class CWizardController {
   void ReportFailure(int exitCode) {
     if (onFailure_) onFailure_(exitCode);
   }
+  // Tells the person at the screen, and the exit code, that the wizard could
+  // not reach its first page; gets the reasons logged on the way and the
+  // window to own the message (null before the frame exists).
+  using StartFailureHandler = std::function<void(const std::vector<std::wstring>& reasons, HWND owner)>;
+  void SetStartFailureHandler(StartFailureHandler onStartFailure) { onStartFailure_ = std::move(onStartFailure); }
+  // Whether the wizard got as far as its first page (or, resumed, its run),
+  // and whether its start failure has been reported already.
+  [[nodiscard]] bool HasStarted() const { return started_; }
+  [[nodiscard]] bool IsStartFailureReported() const { return startFailureReported_; }
   // Called when the user chooses to restart the machine now.
   void SetRestartHandler(std::function<void()> onRestart) { onRestart_ = std::move(onRestart); }
 
@@ -111,6 +120,12 @@ class CWizardController {
   // The user leaves: during the run the run is cancelled, else the current
   // page ends for the user-exit page.
   void LeaveAsUserExit();
+  // The cancel question of sources without a cancel page, as a standard
+  // message box in the bundle's language; Yes leaves as the user's exit.
+  int AskToCancel();
+  // A page could not be shown after the old one went: the user-exit page
+  // (or, without one, the end of the wizard) instead of an empty frame.
+  void ReplaceLostPage(const std::wstring& name);
   [[nodiscard]] CExitPages ExitPages() const;
   [[nodiscard]] DialogServices Services();
 
@@ -130,17 +145,24 @@ class CWizardController {
   ISetupManager& setupManager_;
   std::unique_ptr<CEventDispatcher> dispatcher_;
   CDynamicDialog* current_ = nullptr;
+  // The page inside the frame (also while a pop-up over it is current).
+  CDynamicDialog* page_ = nullptr;
   std::unique_ptr<CMainDialog> mainDialog_;
   int showMode_ = kShowSpawned;
   bool runBusy_ = false;
   // Set while the cancel question is open: a second close request (Cancel
   // again, Alt+F4, the title bar) must not stack a second question on it.
   bool askingCancel_ = false;
+  // Set while a page that could not be shown is replaced by the user-exit page.
+  bool replacingLostPage_ = false;
   int exitStatus_ = 1;
   CEventMapper* mapper_ = nullptr;
   // Dialogs whose windows exist, so a pop-up never hands control back to a gone page.
   std::vector<CDynamicDialog*> live_;
   std::function<void(int)> onFailure_;
+  StartFailureHandler onStartFailure_;
+  bool started_ = false;
+  bool startFailureReported_ = false;
   std::function<void()> onRestart_;
   platform::UniqueResource<WindowTraits> invisible_;
 };

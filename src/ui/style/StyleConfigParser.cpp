@@ -55,6 +55,8 @@ bool CStyleConfigParser::StartParse(const std::wstring& filePath) {
     return false;
   }
   themes_.clear();
+  fontSchemes_.clear();
+  warned_.clear();
   CXmlNode colours = root.SelectSingleNode(L"ColorThemes");
   CXmlNode fonts = root.SelectSingleNode(L"Fonts");
   CXmlNode controls = root.SelectSingleNode(L"Controls");
@@ -93,6 +95,7 @@ void CStyleConfigParser::ParseFonts(const CXmlNode& section) {
       LogDebug(L"CStyleConfigParser::ParseFonts() - The font scheme %s has no face name; skipped.", name.c_str());
       continue;
     }
+    fontSchemes_.insert(name);
     auto scheme = std::make_unique<CFontScheme>(
         element.GetAttribute(L"Name"), platform::ToInt(element.GetAttribute(L"Size")),
         platform::EqualsNoCase(element.GetAttribute(L"Weight"), L"B"), element.GetAttribute(L"Italic") == L"1",
@@ -124,10 +127,22 @@ void CStyleConfigParser::ParseControls(const CXmlNode& section) {
       StyleAttributes style;
       for (const CXmlNode& attribute : *attributes) {
         int index = IndexOf(kAttributeNames, attribute.GetName());
+        const std::wstring value = attribute.GetValue();
         if (index == kFontName) {
-          style.fontName = attribute.GetValue();
+          style.fontName = value;
+          if (fontSchemes_.count(value) == 0 && warned_.insert(L"font " + value).second) {
+            LogWarning(L"StyleConfig.xml: the font %s (Controls/%s/%s) is not defined in Fonts; the default font is "
+                       L"used.",
+                       value.c_str(), control.GetName().c_str(), modeElement.GetName().c_str());
+          }
         } else if (index >= 0) {
-          style.colors[index] = ResolveColour(attribute.GetValue());
+          style.colors[index] = ResolveColour(value);
+          if (themes_.count(value) == 0 && warned_.insert(L"colour " + value).second) {
+            LogWarning(L"StyleConfig.xml: the colour %s (Controls/%s/%s %s) is not defined in ColorThemes; black is "
+                       L"used.",
+                       value.c_str(), control.GetName().c_str(), modeElement.GetName().c_str(),
+                       attribute.GetName().c_str());
+          }
         }
       }
       modes->emplace(mode, std::move(style));

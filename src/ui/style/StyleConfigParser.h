@@ -2,6 +2,7 @@
 // Reads StyleConfig.xml: colour themes, font schemes and control styles.
 
 #include <map>
+#include <set>
 #include <string>
 
 #include <windows.h>
@@ -31,4 +32,7 @@ class CStyleConfigParser {
   IStyleConfigDataForParser& record_;
   // Theme name -> colour; needed only while the file is read.
   std::map<std::wstring, COLORREF> themes_;
+  // Font scheme names of Fonts, and the unknown names already warned about.
+  std::set<std::wstring> fontSchemes_;
+  std::set<std::wstring> warned_;
 };
