@@ -22,6 +22,7 @@ struct CustomizeCase {
   const char* label;
   const char* set;
   std::vector<std::pair<const wchar_t*, std::vector<std::wstring>>> steps;  // up to the customize page
+  testsupport::InLibraries in = testsupport::InLibraries::Both;
 };
 
 using CustomizePage = testsupport::WixSetTest<CustomizeCase>;
@@ -89,8 +90,10 @@ TEST_P(CustomizePage, ShowsThePackagesFeaturesWithTheIconsOfTheirStates) {
 INSTANTIATE_TEST_SUITE_P(
     WixSet, CustomizePage,
     ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<CustomizeCase>{
+        // The current library's page is Mondo's, reached by its Custom button.
         {"FeatureTree", "FeatureTree",
-         {{L"WelcomeDlg", {L"Next"}}, {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}}}},
+         {{L"WelcomeDlg", {L"Next"}}, {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}}},
+         testsupport::InLibraries::V3Only},
         {"Mondo", "Mondo",
          {{L"WelcomeDlg", {L"Next"}},
           {L"LicenseAgreementDlg", {L"LicenseAcceptedCheckBox", L"Next"}},

@@ -1,9 +1,9 @@
 // The ways out of a wizard made of a standard WiX UI dialog set of the shared
-// library (every set of ../shared/wixui and ../shared/wixui4), with the real
-// Setup.exe: Cancel on the first page spawns the set's CancelDlg; its Yes
-// ends on the set's own user-exit page ("UserExit"), whose Finish ends the
-// run with nothing installed and exit code 0; Escape on CancelDlg returns to
-// the page (the v3 InstallDir set).
+// library (../shared/wixui and ../shared/wixui4), with the real Setup.exe:
+// Cancel on the first page spawns the set's CancelDlg; its Yes ends on the
+// set's own user-exit page ("UserExit"), whose Finish ends the run with
+// nothing installed and exit code 0; Escape on CancelDlg returns to the page
+// (the v3 InstallDir set).
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,15 @@ TEST_P(ExitPages, CancelYesShowsTheSetsUserExitPageAndFinishEndsTheRunWithNothin
   EXPECT_NE(log.find(L"The user has canceled the Setup!"), std::wstring::npos) << Utf8(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(WixSet, ExitPages, ::testing::ValuesIn(testsupport::EveryWixSet()),
+// Every set of v3; of the current library, one set per first page (the
+// pages after it are the same dialogs).
+INSTANTIATE_TEST_SUITE_P(WixSet, ExitPages,
+                         ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<testsupport::WholeSetCase>{
+                             {"Minimal", "Minimal"},
+                             {"InstallDir", "InstallDir"},
+                             {"FeatureTree", "FeatureTree", testsupport::InLibraries::V3Only},
+                             {"Mondo", "Mondo", testsupport::InLibraries::V3Only},
+                             {"Advanced", "Advanced"}})),
                          testsupport::WixSetRowName<testsupport::WholeSetCase>);
 
 // The InstallDir set: Escape (IDCANCEL) on CancelDlg is its No.

@@ -70,6 +70,7 @@ struct InstallCase {
   // The installed state of the package's Docs and Extras features afterwards.
   int docs;
   int extras;
+  testsupport::InLibraries in = testsupport::InLibraries::Both;
 };
 
 using Install = testsupport::WixSetTest<InstallCase>;
@@ -156,9 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"MondoTypical", "Mondo",
          After(kLicenseRefusingNext, {{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
          INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT},
+        // The current library's Mondo pages are walked by MondoTypical.
         {"MondoComplete", "Mondo",
          After(kLicenseRefusingNext, {{L"SetupTypeDlg", {L"CompleteButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-         INSTALLSTATE_LOCAL, INSTALLSTATE_LOCAL},
+         INSTALLSTATE_LOCAL, INSTALLSTATE_LOCAL, testsupport::InLibraries::V3Only},
         // Install on the first page: per machine, the set's default.
         {"Advanced", "Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}, L"Install"}},
          INSTALLSTATE_LOCAL, INSTALLSTATE_ABSENT}})),
@@ -207,6 +209,7 @@ struct ScopeCase {
   const wchar_t* scopeText;  // WixUI_en-us.wxl id of the radio button
   std::vector<WixSetStep> afterScope;
   MSIINSTALLCONTEXT context;  // where Windows Installer keeps the installed product
+  testsupport::InLibraries in = testsupport::InLibraries::Both;
 };
 
 // The product's state in one installation context ("5": installed), empty
@@ -340,6 +343,7 @@ struct ChangeCase {
   const wchar_t* treePage;
   const wchar_t* treeClick;           // what goes on from the tree page
   std::vector<WixSetStep> afterTree;  // the pages after it, before the exit page
+  testsupport::InLibraries in = testsupport::InLibraries::Both;
 };
 
 using Change = testsupport::WixSetTest<ChangeCase>;
@@ -412,9 +416,10 @@ TEST_P(Change, InstallsAFeatureChosenInTheTree) {
 INSTANTIATE_TEST_SUITE_P(
     WixSet, Change,
     ::testing::ValuesIn(testsupport::AcrossLibraries(std::vector<ChangeCase>{
+        // The current library's change through CustomizeDlg is Mondo's.
         {"FeatureTree", "FeatureTree",
          AfterLicense({{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}), L"CustomizeDlg", L"Next",
-         {{L"VerifyReadyDlg", {L"Change|ChangeNoShield"}}}},
+         {{L"VerifyReadyDlg", {L"Change|ChangeNoShield"}}}, testsupport::InLibraries::V3Only},
         {"Mondo", "Mondo", AfterLicense({{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
          L"CustomizeDlg", L"Next", {{L"VerifyReadyDlg", {L"Change|ChangeNoShield"}}}},
         // FeaturesDlg's own Change starts the change run.
@@ -434,6 +439,7 @@ struct GermanCase {
   const char* set;
   std::vector<WixSetStep> install;
   const wchar_t* textId;  // a string of the first page's Title, in both files
+  testsupport::InLibraries in = testsupport::InLibraries::Both;
 };
 
 using German = testsupport::WixSetTest<GermanCase>;
@@ -467,12 +473,12 @@ INSTANTIATE_TEST_SUITE_P(
          L"WelcomeEulaDlgTitle"},
         {"InstallDir", "InstallDir", AfterLicense({{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
          L"WelcomeDlgTitle"},
-        {"InstallDir_ExtendedPathValidation", "InstallDir_ExtendedPathValidation",
-         AfterLicense({{L"InstallDirDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}), L"WelcomeDlgTitle"},
+        // The current library's German first pages are those of Minimal,
+        // InstallDir and Advanced; these would read the same ones again.
         {"FeatureTree", "FeatureTree", AfterLicense({{L"CustomizeDlg", {L"Next"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-         L"WelcomeDlgTitle"},
+         L"WelcomeDlgTitle", testsupport::InLibraries::V3Only},
         {"Mondo", "Mondo", AfterLicense({{L"SetupTypeDlg", {L"TypicalButton"}}, {L"VerifyReadyDlg", {L"Install"}}}),
-         L"WelcomeDlgTitle"},
+         L"WelcomeDlgTitle", testsupport::InLibraries::V3Only},
         {"Advanced", "Advanced", {{L"AdvancedWelcomeEulaDlg", {L"LicenseAcceptedCheckBox", L"Install"}}},
          L"AdvancedWelcomeEulaDlgTitle"}})),
     testsupport::WixSetRowName<GermanCase>);

@@ -117,11 +117,9 @@ TEST_P(FirstPage, AppearsInTheFrameWithTheSetsEnglishTexts) {
   }
   const bool endedEarly = !shown && !process.IsRunning();
 
-  if (shown) {
-    // Leave the wizard as a user would; a page that does not go is ended below.
-    ::PostMessageW(page.page, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
-  const testsupport::ProcessResult result = process.Wait(shown ? 5000 : 1);
+  // The page has been read: the run goes no further. (Its Cancel would only
+  // open CancelDlg; the ways out are WixSetExitPagesTest's.)
+  const testsupport::ProcessResult result = process.Wait(1);
   EXPECT_FALSE(testsupport::IsWixSetProductInstalled(set.productCode)) << "starting the wizard installed the product";
   // The end of the log tells how far the run got.
   std::wstring log = testsupport::ReadUtf16File(bundle.LogPath());

@@ -2,9 +2,10 @@
 // Test tables over the standard WiX UI sets of both libraries (v3 and the
 // current schema, support/WixSetBundle.h): one row per case of a test and
 // library that has the case's set, v3 rows first. A case names its set
-// (`set`: "Mondo") and itself (`label`: "MondoTypical"); ctest shows a row as
-// "<library>_<label>" ("v4_MondoTypical"). A case whose set only one library
-// has (InstallDir_ExtendedPathValidation) makes one row.
+// (`set`: "Mondo") and itself (`label`: "MondoTypical"), and may keep to the
+// v3 library (`in`); ctest shows a row as "<library>_<label>"
+// ("v4_MondoTypical"). A case whose set only one library has
+// (InstallDir_ExtendedPathValidation) makes one row.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@
 
 namespace testsupport {
 
+// The libraries a case runs in. A slow case whose current-library row would
+// show nothing the table's other current-library rows do not (the same pages
+// read the same way, on another set) keeps to v3, where it began.
+enum class InLibraries { Both, V3Only };
+
 template <typename Case>
 struct WixSetRow {
   const WixUiSet* set;
@@ -28,6 +34,7 @@ std::vector<WixSetRow<Case>> AcrossLibraries(const std::vector<Case>& cases) {
   std::vector<WixSetRow<Case>> rows;
   for (WixUiLibrary library : WixUiLibraries()) {
     for (const Case& c : cases) {
+      if (c.in == InLibraries::V3Only && library != WixUiLibrary::Wix3) continue;
       if (const WixUiSet* set = FindWixUiSet(library, c.set)) rows.push_back({set, c});
     }
   }
@@ -38,6 +45,7 @@ std::vector<WixSetRow<Case>> AcrossLibraries(const std::vector<Case>& cases) {
 struct WholeSetCase {
   const char* label;
   const char* set;
+  InLibraries in = InLibraries::Both;
 };
 inline std::vector<WixSetRow<WholeSetCase>> EveryWixSet() {
   std::vector<WixSetRow<WholeSetCase>> rows;

@@ -92,15 +92,20 @@ TEST(WixSetTable, RowsAreTheFiveSetsOfEachLibraryAndTheCurrentOnesPathCheckingSe
   EXPECT_EQ(testsupport::FindWixUiSet(WixUiLibrary::Wix3, "InstallDir_ExtendedPathValidation"), nullptr);
 
   // A case table over both libraries: a row per library that has the case's set.
+  // (or v3 only, when the case says so).
   struct Case {
     const char* label;
     const char* set;
+    testsupport::InLibraries in = testsupport::InLibraries::Both;
   };
-  const auto rows = testsupport::AcrossLibraries(std::vector<Case>{{"A", "Mondo"}, {"B", "InstallDir_ExtendedPathValidation"}});
-  ASSERT_EQ(rows.size(), 3u);
+  const auto rows = testsupport::AcrossLibraries(std::vector<Case>{
+      {"A", "Mondo"}, {"B", "InstallDir_ExtendedPathValidation"}, {"C", "Minimal", testsupport::InLibraries::V3Only}});
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].set, testsupport::FindWixUiSet(WixUiLibrary::Wix3, "Mondo"));
-  EXPECT_EQ(rows[1].set, testsupport::FindWixUiSet(WixUiLibrary::Wix4, "Mondo"));
-  EXPECT_EQ(std::string(rows[2].c.label), "B");
+  EXPECT_EQ(rows[1].set, testsupport::FindWixUiSet(WixUiLibrary::Wix3, "Minimal"));
+  EXPECT_EQ(std::string(rows[1].c.label), "C");
+  EXPECT_EQ(rows[2].set, testsupport::FindWixUiSet(WixUiLibrary::Wix4, "Mondo"));
+  EXPECT_EQ(rows[3].set, testsupport::FindWixUiSet(WixUiLibrary::Wix4, "InstallDir_ExtendedPathValidation"));
 }
 
 class WixSetTableRow : public ::testing::TestWithParam<WixUiSet> {};
