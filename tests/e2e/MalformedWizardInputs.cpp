@@ -216,10 +216,10 @@ void AddLocalizations(Generator& g) {
                      [](const std::string& s) { return WithoutElements(s, "String"); }, named)));
   // English alone: nothing to fall back to; the missing ids are named.
   g.Add(Shown("WxlOnlyLanguageWithoutStrings", InputClass::kLocalization, kEnglishStrings,
-              [](const std::string& s) { return WithoutElements(s, "String"); }, L"WelcomeTitle"));
+              [](const std::string& s) { return WithoutElements(s, "String"); }, L"have no string WelcomeTitle"));
   g.Add(Shown("WxlOneStringMissing", InputClass::kLocalization, kEnglishStrings,
               [](const std::string& s) { return Replaced(s, "<String Id=\"WizNext\">&amp;Next</String>", ""); },
-              L"WizNext"));
+              L"have no string WizNext"));
 }
 
 void AddLookFiles(Generator& g) {
@@ -308,6 +308,18 @@ void AddLicences(Generator& g) {
       },
       L"", Drive::kLicenceStreams);
   g.Add(std::move(large));
+  // One paragraph of a megabyte: nowhere to cut it at a paragraph's end.
+  const size_t sentenceWords = g.Pick(8, 16);
+  g.Add(Shown("RtfOneMegabyteParagraph", InputClass::kLicence, kLicence,
+              [sentenceWords](const std::string& s) {
+                std::string text = s.substr(0, s.rfind('}'));
+                while (text.size() < 1024u * 1024u) {
+                  text += "{\\i Terms} ";
+                  for (size_t word = 0; word < sentenceWords; ++word) text += "apply ";
+                }
+                return text + "\\par\r\n}";
+              },
+              L"", Drive::kLicenceStreams));
 }
 
 MalformedInput Omitting(MalformedInput input, std::vector<std::wstring> dialogs) {
