@@ -15,6 +15,8 @@ const std::wstring kStyleConfig = L"SetupData\\Configuration\\StyleConfig.xml";
 const std::wstring kMainDialogConfig = L"SetupData\\Configuration\\ConfigForMainDialog.xml";
 const std::wstring kSetupConfig = L"SetupData\\Configuration\\SetupConfig.xml";
 const std::wstring kLicence = L"SetupData\\Wix\\Licence.rtf";
+const std::wstring kBannerImage = L"SetupData\\Images\\Banner.bmp";
+const std::wstring kLeftImage = L"SetupData\\Images\\Billboard.bmp";
 
 using Damage = std::function<std::optional<std::string>(const std::string&)>;
 
@@ -253,6 +255,14 @@ void AddLookFiles(Generator& g) {
                 return Replaced(s, "FontName=\"Wiz_Font_Button\"", "FontName=\"NoSuchFont\"");
               },
               L"NoSuchFont"));
+  g.Add(Shown("StyleFontFaceMissing", InputClass::kLookFile, kStyleConfig,
+              [](const std::string& s) { return Replaced(s, "Name=\"Tahoma\" Size=\"8\"", "Name=\"Nowhere Sans\" Size=\"8\""); },
+              L"Nowhere Sans"));
+  g.Add(Shown("BannerImageMissing", InputClass::kLookFile, kBannerImage,
+              [](const std::string&) { return std::optional<std::string>(); }, L"Banner.bmp"));
+  const std::string noise = g.Bytes(3000, true);
+  g.Add(Shown("LeftImageNotABitmap", InputClass::kLookFile, kLeftImage,
+              [noise](const std::string&) { return "BM" + noise; }, L"Billboard.bmp"));
   const size_t cutPercent = g.Pick(20, 80);
   g.Add(Refused("StyleTruncated", InputClass::kLookFile, kStyleConfig,
                 [cutPercent](const std::string& s) { return s.substr(0, s.size() * cutPercent / 100); },
