@@ -10,6 +10,7 @@
 #include "support/BundleFixture.h"
 #include "support/ProcessRunner.h"
 #include "support/TestPaths.h"
+#include "support/WindowDriver.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ TEST(StartupLog, HiddenPropertyValuesAreMaskedInTheLoggedCommandLine) {
 
   testsupport::RunningProcess process = testsupport::StartProcess(
       testsupport::Quote(bundle.SetupExe()) + L" /NOMUTEX SECRET=TopSecret4711 PUBLIC=visible");
+  // The bundle has no WiX pages: the wizard says it cannot start.
+  (void)testsupport::WindowDriver(process.Id()).AnswerMessageBoxesUntilExit(process.Handle(), kTimeoutMs);
   testsupport::ProcessResult result = process.Wait(kTimeoutMs);
   ASSERT_FALSE(result.timedOut);
 

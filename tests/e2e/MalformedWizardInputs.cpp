@@ -15,6 +15,8 @@ const std::wstring kStyleConfig = L"SetupData\\Configuration\\StyleConfig.xml";
 const std::wstring kMainDialogConfig = L"SetupData\\Configuration\\ConfigForMainDialog.xml";
 const std::wstring kSetupConfig = L"SetupData\\Configuration\\SetupConfig.xml";
 const std::wstring kLicence = L"SetupData\\Wix\\Licence.rtf";
+const std::wstring kBannerImage = L"SetupData\\Images\\Banner.bmp";
+const std::wstring kLeftImage = L"SetupData\\Images\\Billboard.bmp";
 
 using Damage = std::function<std::optional<std::string>(const std::string&)>;
 
@@ -216,10 +218,10 @@ void AddLocalizations(Generator& g) {
                      [](const std::string& s) { return WithoutElements(s, "String"); }, named)));
   // English alone: nothing to fall back to; the missing ids are named.
   g.Add(Shown("WxlOnlyLanguageWithoutStrings", InputClass::kLocalization, kEnglishStrings,
-              [](const std::string& s) { return WithoutElements(s, "String"); }, L"WelcomeTitle"));
+              [](const std::string& s) { return WithoutElements(s, "String"); }, L"have no string WelcomeTitle"));
   g.Add(Shown("WxlOneStringMissing", InputClass::kLocalization, kEnglishStrings,
               [](const std::string& s) { return Replaced(s, "<String Id=\"WizNext\">&amp;Next</String>", ""); },
-              L"WizNext"));
+              L"have no string WizNext"));
 }
 
 void AddLookFiles(Generator& g) {
@@ -253,6 +255,14 @@ void AddLookFiles(Generator& g) {
                 return Replaced(s, "FontName=\"Wiz_Font_Button\"", "FontName=\"NoSuchFont\"");
               },
               L"NoSuchFont"));
+  g.Add(Shown("StyleFontFaceMissing", InputClass::kLookFile, kStyleConfig,
+              [](const std::string& s) { return Replaced(s, "Name=\"Tahoma\" Size=\"8\"", "Name=\"Nowhere Sans\" Size=\"8\""); },
+              L"Nowhere Sans"));
+  g.Add(Shown("BannerImageMissing", InputClass::kLookFile, kBannerImage,
+              [](const std::string&) { return std::optional<std::string>(); }, L"Banner.bmp"));
+  const std::string noise = g.Bytes(3000, true);
+  g.Add(Shown("LeftImageNotABitmap", InputClass::kLookFile, kLeftImage,
+              [noise](const std::string&) { return "BM" + noise; }, L"Billboard.bmp"));
   const size_t cutPercent = g.Pick(20, 80);
   g.Add(Refused("StyleTruncated", InputClass::kLookFile, kStyleConfig,
                 [cutPercent](const std::string& s) { return s.substr(0, s.size() * cutPercent / 100); },
@@ -308,6 +318,18 @@ void AddLicences(Generator& g) {
       },
       L"", Drive::kLicenceStreams);
   g.Add(std::move(large));
+  // One paragraph of a megabyte: nowhere to cut it at a paragraph's end.
+  const size_t sentenceWords = g.Pick(8, 16);
+  g.Add(Shown("RtfOneMegabyteParagraph", InputClass::kLicence, kLicence,
+              [sentenceWords](const std::string& s) {
+                std::string text = s.substr(0, s.rfind('}'));
+                while (text.size() < 1024u * 1024u) {
+                  text += "{\\i Terms} ";
+                  for (size_t word = 0; word < sentenceWords; ++word) text += "apply ";
+                }
+                return text + "\\par\r\n}";
+              },
+              L"", Drive::kLicenceStreams));
 }
 
 MalformedInput Omitting(MalformedInput input, std::vector<std::wstring> dialogs) {

@@ -142,6 +142,35 @@ TEST(SilentIndicatorTest, FailedRunShowsTheFailureWindowWithTheLogPath) {
   EXPECT_EQ(result.exitCode, 2u);
 }
 
+// A WiX source the silent run cannot read stops it before any product: with
+// the indicator asked for, the failure window says so instead of nothing.
+TEST(SilentIndicatorTest, AnUnreadableWixSourceShowsTheFailureWindowAndEndsWithTheFailureCode) {
+  SilentBundleOptions options;
+  options.silentGeneral = kIndicatorOn;
+  options.silentWixFiles = "<WixFile Path=\"SetupData\\Wix\\Broken.wxs\"/>";
+  SilentBundle bundle(L"silent-indicator-badwix", {SilentBundle::Studio(), SilentBundle::SmallA()}, kInstallDir, options);
+  ASSERT_TRUE(testsupport::WriteFileBytes(bundle.Bundle().Folder() + L"SetupData\\Wix\\Broken.wxs",
+                                        "<?xml version=\"1.0\"?><Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">"
+                                        "<Fragment><UI><Dialog Id=\"A\" Width=\"1\""));
+  testsupport::RunningProcess process =
+      testsupport::StartProcess(testsupport::Quote(bundle.Bundle().SetupExe()) + L" /si", bundle.Bundle().Folder());
+  ASSERT_TRUE(process.IsValid());
+  testsupport::WindowDriver driver(process.Id(), process.Handle());
+  testsupport::WindowInfo finish;
+  if (!WaitForWindowWith(driver, L"installation failed", finish)) {
+    (void)process.Wait(0);
+    FAIL() << "no failure window\n" << bundle.SetupLogText();
+  }
+  EXPECT_TRUE(Contains(finish.StaticText(), L"Setup.log")) << platform::WideToUtf8(finish.StaticText());
+  ASSERT_TRUE(testsupport::WindowDriver::PressButton(finish, L"OK"));
+  const testsupport::ProcessResult result = process.Wait(kRunTimeoutMs);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
+  const std::wstring log = bundle.SetupLogText();
+  EXPECT_TRUE(Contains(log, L"Broken.wxs")) << platform::WideToUtf8(log);
+  EXPECT_TRUE(e2etest::InstalledProductName(SilentBundle::kSmallACode).empty());
+}
+
 TEST(SilentIndicatorTest, WithoutTheIndicatorNothingIsShown) {
   auto bundle = MakeBundle(L"silent-noindicator", {SilentBundle::Studio(), SilentBundle::SmallA()}, "");
   const e2etest::SilentRun run = bundle->Run(L"/si");

@@ -151,9 +151,13 @@ TEST(StartupLog, ARunWritesItsLogFileWithBannersAndCommandLine) {
   ASSERT_TRUE(bundle.WriteConfigurationFile(L"SetupConfig.xml", testsupport::MinimalSetupConfig(logPath)));
   bundle.WriteMinimalLookFiles();
   RunningProcess process = testsupport::StartProcess(Quote(bundle.SetupExe()) + L" /NOMUTEX A=1");
-  ProcessResult result = process.Wait(kTimeoutMs);
+  // The bundle names no main package: the wizard cannot start, says so and
+  // ends with the failure code.
+  ProcessResult result;
+  const std::vector<std::wstring> boxes = AnswerUntilExit(process, result);
   ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(result.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
 
   std::string bytes = testsupport::ReadFileBytes(logPath);
   ASSERT_GE(bytes.size(), 2u);
@@ -226,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         SilentReadingCase{"Malformed", "<SilentConfig><GeneralSettings></SilentConfig>", nullptr, false}),
     [](const ::testing::TestParamInfo<SilentReadingCase>& info) { return std::string(info.param.name); });
 
-TEST(StartupLog, AnUncreatableLogFolderShowsTheComposedMessageAndEndsWithZero) {
+TEST(StartupLog, AnUncreatableLogFolderShowsTheComposedMessageAndEndsWithTheFailureCode) {
   BundleFixture bundle(L"badlog");
   // A file where the log folder should be: the folder cannot be created.
   ASSERT_TRUE(bundle.WriteFile(L"blocker", "not a folder"));
@@ -240,7 +244,7 @@ TEST(StartupLog, AnUncreatableLogFolderShowsTheComposedMessageAndEndsWithZero) {
   const std::wstring& text = texts[0];
   EXPECT_EQ(text.find(L"Unable to create the log file: \n"), 0u) << platform::WideToUtf8(text);
   EXPECT_NE(text.find(L"\nVerify the log file settings."), std::wstring::npos) << platform::WideToUtf8(text);
-  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
   EXPECT_EQ(::GetFileAttributesW(logPath.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -270,7 +274,7 @@ TEST(StartupChecks, AFolderTooDeepForTheBundleIsRefused) {
   EXPECT_EQ(AnswerUntilExit(process, result),
             std::vector<std::wstring>{L"Cannot run Setup. The directory path is too deep. Copy the complete Setup "
                                       L"files to a shorter path and try again."});
-  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE));
   std::wstring log = testsupport::ReadUtf16File(logPath);
   EXPECT_NE(log.find(L"ERROR:\t\tCannot run Setup. The directory path is too deep."), std::wstring::npos);
 }

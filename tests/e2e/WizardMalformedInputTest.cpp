@@ -39,6 +39,8 @@ constexpr std::uint32_t kSeed = 0x5E7B0034;
 constexpr DWORD kCaseTimeoutMs = 60000;
 // A window that takes longer than this to answer a message has stopped answering.
 constexpr DWORD kHungMs = 5000;
+// While a long licence loads, no message waits longer than this.
+constexpr DWORD kLicenceAnswerMs = 100;
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
 
@@ -86,6 +88,9 @@ struct Seen {
   std::set<std::wstring> dialogs;
   std::vector<std::wstring> hung;
   bool crashed = false;
+  // The longest a window of the process took to answer, and which.
+  DWORD slowest = 0;
+  std::wstring slowestWindow;
 
   std::string Describe() const {
     std::string text = "message boxes:";
@@ -109,7 +114,12 @@ class Watcher {
   bool Look(int answer = IDOK) {
     bool answered = false;
     for (const WindowInfo& window : run_.Driver().TopLevelWindows()) {
-      if (AnswerTime(window.window) >= kHungMs) {
+      const DWORD answerTime = AnswerTime(window.window);
+      if (answerTime > seen_.slowest) {
+        seen_.slowest = answerTime;
+        seen_.slowestWindow = window.className + L" \"" + window.title + L"\"";
+      }
+      if (answerTime >= kHungMs) {
         seen_.hung.push_back(window.className + L" \"" + window.title + L"\"");
         continue;
       }
@@ -280,10 +290,11 @@ TEST_P(WizardMalformedInput, EndsOnTheFirstPageOrAMessageNamingTheProblem) {
       case Drive::kLeave:
         break;
       case Drive::kLicenceStreams: {
-        // The licence goes in piece by piece: the frame answers all the while.
+        // The licence goes in piece by piece: the frame answers all the
+        // while, from before the page showed until the text is in.
         const testsupport::ControlInfo licence = WizardRun::Control(page.window, L"LicenceText");
         ASSERT_NE(licence.window, nullptr);
-        DWORD slowest = 0;
+        DWORD slowest = seen.slowest;
         const ULONGLONG deadline = ::GetTickCount64() + 30000;
         LRESULT length = 0;
         while (::GetTickCount64() < deadline) {
@@ -294,7 +305,9 @@ TEST_P(WizardMalformedInput, EndsOnTheFirstPageOrAMessageNamingTheProblem) {
           ::Sleep(20);
         }
         EXPECT_GT(length, 900000) << "the licence did not load in full";
-        EXPECT_LE(slowest, 250u) << "a message waited " << slowest << " ms while the licence loaded";
+        EXPECT_LE(slowest, kLicenceAnswerMs) << "a message waited " << slowest << " ms while the licence loaded ("
+                                             << Utf8(seen.slowestWindow) << " before the page showed: "
+                                             << seen.slowest << " ms)";
         break;
       }
       case Drive::kCancelAsksInABox: {

@@ -110,7 +110,7 @@ TEST(LookFileAreas, AnAreaOfNoSizeIsTheBuiltInOneAndAMissingFrameGrowsToHoldTheA
   testsupport::RemoveFolder(folder);
 }
 
-TEST(LookFileStyles, UnknownColoursAndFontsAreNamedOnceAndGiveBlackAndNoFont) {
+TEST(LookFileStyles, UnknownColoursFontsAndFacesAreNamedOnce) {
   const std::wstring folder = testsupport::MakeScratchFolder(L"LookFileStyles");
   CStyleConfigData record;
   CStyleConfigParser parser(record);
@@ -119,7 +119,8 @@ TEST(LookFileStyles, UnknownColoursAndFontsAreNamedOnceAndGiveBlackAndNoFont) {
   ASSERT_TRUE(parser.StartParse(configtest::WriteXml(
       folder, L"style.xml",
       "<Style><ColorThemes><White R=\"255\" G=\"255\" B=\"255\" /></ColorThemes>"
-      "<Fonts><Normal Name=\"Tahoma\" Size=\"8\" /></Fonts>"
+      "<Fonts><Normal Name=\"Tahoma\" Size=\"8\" /><Odd Name=\"No Such Face 4711\" Size=\"8\" />"
+      "<Odder Name=\"No Such Face 4711\" Size=\"9\" /></Fonts>"
       "<Controls><Dialog><Standard ColorFront=\"Wite\" ColorEdge=\"White\" FontName=\"Normal\" /></Dialog>"
       "<Button><Standard ColorFront=\"Wite\" FontName=\"Bold\" /><Over ColorEdge=\"White\" FontName=\"Bold\" />"
       "</Button></Controls></Style>")));
@@ -134,6 +135,9 @@ TEST(LookFileStyles, UnknownColoursAndFontsAreNamedOnceAndGiveBlackAndNoFont) {
             1u);
   EXPECT_EQ(log.Count(L"the font Bold"), 1u);
   EXPECT_EQ(log.Count(L"the font Normal"), 0u);
+  EXPECT_EQ(log.Count(L"WARNING:\tStyleConfig.xml: the font face \"No Such Face 4711\" (Fonts/Odd) is not installed"),
+            1u);
+  EXPECT_EQ(log.Count(L"No Such Face 4711"), 1u);
   testsupport::RemoveFolder(folder);
 }
 

@@ -16,7 +16,7 @@ namespace ui {
 class CRichTextLoader {
  public:
   // Pieces of about this size; one goes in within a few tens of milliseconds.
-  static constexpr size_t kPieceBytes = 24u * 1024u;
+  static constexpr size_t kPieceBytes = 8u * 1024u;
   static constexpr UINT_PTR kTimerId = 0x5254;
 
   // `bytes` must have passed CheckRichText.

@@ -5,6 +5,7 @@
 #include "xml/Parser.h"
 #include "log/Log.h"
 #include "platform/StringUtil.h"
+#include "platform/UniqueResource.h"
 #include "ui/style/FontScheme.h"
 #include "ui/style/IStyleConfigData.h"
 
@@ -36,6 +37,24 @@ bool ReadComponent(const CXmlNode& element, const wchar_t* name, COLORREF& compo
   if (!attribute) return false;
   component = static_cast<COLORREF>(platform::ToInt(attribute.GetValue())) & 0xFF;
   return true;
+}
+
+int CALLBACK FaceSeen(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// Whether a font of this face is installed; Windows would draw another one.
+bool IsFaceInstalled(const std::wstring& face) {
+  if (face.empty() || face.size() >= LF_FACESIZE) return false;
+  platform::WindowDc screen(nullptr);
+  if (!screen) return true;  // cannot tell: no warning
+  LOGFONTW wanted = {};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcscpy_s(wanted.lfFaceName, face.c_str());
+  bool found = false;
+  ::EnumFontFamiliesExW(screen.Get(), &wanted, &FaceSeen, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
 }
 
 }  // namespace
@@ -96,6 +115,12 @@ void CStyleConfigParser::ParseFonts(const CXmlNode& section) {
       continue;
     }
     fontSchemes_.insert(name);
+    const std::wstring face = element.GetAttribute(L"Name");
+    if (!IsFaceInstalled(face) && warned_.insert(L"face " + face).second) {
+      LogWarning(L"StyleConfig.xml: the font face \"%s\" (Fonts/%s) is not installed; Windows draws its texts in "
+                 L"another face.",
+                 face.c_str(), name.c_str());
+    }
     auto scheme = std::make_unique<CFontScheme>(
         element.GetAttribute(L"Name"), platform::ToInt(element.GetAttribute(L"Size")),
         platform::EqualsNoCase(element.GetAttribute(L"Weight"), L"B"), element.GetAttribute(L"Italic") == L"1",
